@@ -1,0 +1,11 @@
+// Screens still to be built lead straight back to the main-menu entry.
+#include "drill/screens.h"
+
+namespace drill {
+
+Screen run_drill(ClassData&) { return Screen::main_menu_entry; }
+Screen open_pupil_list(ClassData&) { return Screen::main_menu_entry; }
+Screen open_short_guide(ClassData&) { return Screen::main_menu_entry; }
+Screen open_further_settings(ClassData&) { return Screen::main_menu_entry; }
+
+}  // namespace drill
