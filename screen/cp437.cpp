@@ -86,7 +86,7 @@ std::string from_utf8(std::string_view utf8) {
       out += static_cast<char>(c);
       continue;
     }
-    auto byte = high_byte(c);
+    auto byte = c == 0x2302 ? std::optional<std::uint8_t>(0x7F) : high_byte(c);
     if (!byte) {
       for (std::size_t i = 1; i < low_glyphs.size() && !byte; ++i)
         if (low_glyphs[i] == c) byte = static_cast<std::uint8_t>(i);
