@@ -1,0 +1,31 @@
+// What the range editor and the operation screen share: the arrow-key footer at the bottom
+// of the screen, and a marker "<==" that Up and Down move over a column of rows while Right,
+// Left and every other key but Enter are left to the screen.
+#pragma once
+
+#include <functional>
+
+#include "screen/key_ring.h"
+
+namespace drill {
+
+// The hint on row 25 and the cross of arrows on rows 24 and 25; sets colour 15 between them,
+// as the screens have always done, so the hint keeps the colour in force.
+void draw_arrow_key_footer();
+
+struct Marker {
+  int first_row;
+  int last_row;
+  int column;
+  int row;
+
+  // Erases the marker and moves it by `cursor_step`, without wrapping around.
+  void move(float cursor_step);
+};
+
+// Draws the marker, waits for a key, and repeats until Enter. Up and Down set `cursor_step`
+// and move the marker; then every key but Enter, Up and Down included, goes to `after_key`.
+void run_marker_loop(Marker& marker, float& cursor_step,
+                     const std::function<void(screen::KeyCode)>& after_key);
+
+}  // namespace drill
