@@ -264,9 +264,7 @@ TEST(RangeEditor, TheMarkerStaysWithinRows4To22) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const auto run = run_editor({}, c.keys);
-    for (int row = 4; row <= 22; ++row) {
-      EXPECT_EQ(run.result.text(row, 28, 3), row == c.row ? "<==" : "   ") << "row " << row;
-    }
+    EXPECT_EQ(run.marker_rows(1, 25), std::vector<int>{c.row});
     EXPECT_EQ(run.data->cursor_step, c.keys.events.back().keys[0] == keys::up ? -1 : 1);
     EXPECT_EQ(run.row(1), "");  // nothing scrolled
   }

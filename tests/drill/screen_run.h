@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "drill/class_data.h"
 #include "drill/edition.h"
@@ -22,6 +23,15 @@ struct ScreenRun {
     std::string text = result.screen.row_text(number);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
+  }
+
+  // The rows from `first` to `last` that show the marker "<==" in column 28.
+  std::vector<int> marker_rows(int first, int last) const {
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row) {
+      if (result.text(row, 28, 3) == "<==") rows.push_back(row);
+    }
+    return rows;
   }
 };
 
