@@ -173,6 +173,19 @@ TEST(OperationScreen, TheMarkerStaysWithinRows4To7) {
   }
 }
 
+TEST(OperationScreenInTheProgram, OpensFromTheThirdMenuItemAndSavesOnlyWhenLeft) {
+  const auto files = drill_testing::class_files(std::vector<float>(19, 1));
+  // Enter at the picture prompt, Down twice to "Rechenarten festlegen", Enter.
+  const auto open = drill_testing::run_first_edition(KeyScript().enter().down(2).enter(), files);
+  EXPECT_EQ(open.text(2, 1, 34), "  Rechenarten ein- und ausschalten");
+  EXPECT_EQ(open.text(4, 1, 30), "       ADDITION: AKTIV     <==");
+  EXPECT_EQ(open.file("RECHENAR.DAT"), "1 1 1 1\r\n");
+
+  const auto left = drill_testing::run_first_edition(
+      KeyScript().enter().down(2).enter().down().left().enter(), files);
+  EXPECT_EQ(left.file("RECHENAR.DAT"), switches_file({" 1", " 0", " 1", " 1"}));
+}
+
 TEST(OperationPrompts, StoreWhateverNumberIsTypedAndBlankOnlyColumns55To77) {
   const auto run = run_on_class_data(
       [&](ClassData& data) {

@@ -33,6 +33,14 @@ void set_valid_ranges(std::vector<float>& table) {
   for (const auto& [row, value] : valid) table[row] = value;
 }
 
+// Rows 4 to 22 of valid ranges with `changes`, as BEREICHE.DAT keeps them.
+std::vector<float> stored_ranges(const RowValues& changes) {
+  std::vector<float> table(ClassData::table_room, 0.0f);
+  set_valid_ranges(table);
+  for (const auto& [row, value] : changes) table[row] = value;
+  return {table.begin() + first_range_row, table.begin() + last_range_row + 1};
+}
+
 // Opens the editor once on valid ranges changed by `changes`.
 ScreenRun run_editor(const RowValues& changes, KeyScript keys) {
   return run_on_class_data(
@@ -275,6 +283,27 @@ TEST(RangeEditor, EnterLeavesAtOnceWithoutCorrectingOrWriting) {
   EXPECT_FALSE(run.result.script_ran_out);
   EXPECT_EQ(run.data->range_table[addend1_to], 5);
   EXPECT_FALSE(run.result.file("BEREICHE.DAT").has_value());
+}
+
+TEST(RangeEditorInTheProgram, OpensFromTheSecondMenuItemOnTheRangesAsRead) {
+  // Enter at the picture prompt, Down to "Zahlenbereiche einstellen", Enter.
+  const auto run = drill_testing::run_first_edition(
+      KeyScript().enter().down().enter(), drill_testing::class_files(stored_ranges({{addend1_to, 0}})));
+  EXPECT_EQ(run.screen.row_text(2).substr(0, 17), "  EINSTELLUNGEN: ");
+  EXPECT_EQ(run.text(4, 1, 30), with_marker("  1. Summand von: 1"));
+  EXPECT_EQ(run.text(5, 1, 20), " +           bis: 0 ");
+}
+
+TEST(RangeEditorInTheProgram, LeavingWritesTheEditedRangesAtTheMainMenuEntry) {
+  const auto files = drill_testing::class_files(stored_ranges({{addend1_to, 0}}));
+  // Right on addend1_from (1 to 2, which also raises addend1_to from 0), then Down to
+  // subtrahend_to and Right (20 to 22), then Enter.
+  const auto run = drill_testing::run_first_edition(
+      KeyScript().enter().down().enter().right().down(8).right().enter(), files);
+  EXPECT_EQ(run.file("BEREICHE.DAT"),
+            drill_testing::one_number_a_line(
+                stored_ranges({{addend1_from, 2}, {addend1_to, 2}, {subtrahend_to, 22}})));
+  EXPECT_EQ(run.box_numbers(), (std::vector<int>{screen::invalid_handle, screen::invalid_handle}));
 }
 
 }  // namespace

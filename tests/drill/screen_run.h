@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "drill/class_data.h"
 #include "drill/edition.h"
+#include "drill/screens.h"
 #include "tests/support/run_headless.h"
 
 namespace drill_testing {
@@ -48,6 +50,38 @@ inline ScreenRun run_on_class_data(const std::function<void(drill::ClassData&)>&
       },
       std::move(setup));
   return {std::move(result), data};
+}
+
+// The bytes of a data file that holds one number a line.
+inline std::string one_number_a_line(const std::vector<float>& values) {
+  std::string bytes;
+  for (const float value : values) bytes += screen::format_number(value) + " \r\n";
+  return bytes;
+}
+
+// A class folder with every data file but the start picture (whose absence shows one box at
+// every main-menu entry). The ranges are those of `ranges`, rows 4 to 22; all switches on.
+inline std::map<std::string, std::string> class_files(const std::vector<float>& ranges) {
+  std::string statistics;
+  for (int pupil = 1; pupil <= 22; ++pupil) statistics += "0 0 0 0 0 0 0 0\r\n";
+  return {
+      {"BEREICHE.DAT", one_number_a_line(ranges)},
+      {"SCHUELER.DAT", std::string(25, '\n')},
+      {"STATISTI.DAT", statistics},
+      {"RECHENAR.DAT", "1 1 1 1\r\n"},
+      {"EINSTELL.DAT", "2 4\r\n1\r\n0\r\n0\r\n0\r\n"},
+      {"SUJAHR.DAT", "0\r\n"},
+  };
+}
+
+// The whole first edition, started in a class folder.
+inline testing_support::RunResult run_first_edition(screen::KeyScript keys,
+                                                    std::map<std::string, std::string> files) {
+  testing_support::HeadlessSetup setup;
+  setup.keys = std::move(keys);
+  setup.files = std::move(files);
+  return testing_support::run_headless([] { drill::run_program(drill::first_edition()); },
+                                       std::move(setup));
 }
 
 }  // namespace drill_testing
