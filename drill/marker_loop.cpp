@@ -40,8 +40,8 @@ void run_marker_loop(Marker& marker, float& cursor_step,
   while (true) {
     screen::move_cursor(marker.row, marker.column);
     screen::print_text("<==", screen::with_line_end);
-    // Waiting instead of polling: the screen after each key is the same, and a waiting
-    // menu no longer keeps a processor core busy.
+    // Waiting instead of polling: the screen after each key is the same, and a screen
+    // waiting for the teacher keeps no processor core busy.
     const screen::KeyCode key = screen::wait_key();
     if (key == screen::keys::up) {
       cursor_step = -1;

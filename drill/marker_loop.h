@@ -9,8 +9,8 @@
 
 namespace drill {
 
-// The hint on row 25 and the cross of arrows on rows 24 and 25; sets colour 15 between them,
-// as the screens have always done, so the hint keeps the colour in force.
+// The hint on row 25, in the colour in force, then colour 15 and the cross of arrows on rows
+// 24 and 25. Nothing is followed by a line end, so the screen does not scroll.
 void draw_arrow_key_footer();
 
 struct Marker {
