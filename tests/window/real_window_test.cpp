@@ -190,15 +190,15 @@ TEST_F(RealWindow, TheProgramsFullScreenRequestIsCarriedOutWithBothFilters) {
   ASSERT_TRUE(size_is(640, 400));
   press("g");  // with smoothing: still stretched over the whole screen
   ASSERT_TRUE(size_is(server_.width(), server_.height()));
-  const Shot shot = x_.screenshot();
-  shot.save_png("smoothed");
   // Bilinear filtering leaves colours between a glyph's and the background at its edges.
-  bool blended = false;
-  for (int x = 0; x < 300 && !blended; ++x) {
-    const std::uint32_t pixel = shot.at(x, 12);
-    blended = pixel != 0 && pixel != 0xFFFFFF;
-  }
-  EXPECT_TRUE(blended);
+  Shot shot;
+  EXPECT_TRUE(eventually([&] {
+    shot = x_.screenshot();
+    for (int x = 0; x < 300; ++x)
+      if (const std::uint32_t pixel = shot.at(x, 12); pixel != 0 && pixel != 0xFFFFFF) return true;
+    return false;
+  }));
+  shot.save_png("smoothed");
 }
 
 TEST_F(RealWindow, ErrorBoxYesGoesOnToThePicturePage) {
