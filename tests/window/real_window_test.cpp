@@ -182,6 +182,14 @@ TEST_F(RealWindow, AltEnterSwitchesToFullScreenAndBack) {
   expect_text(keys_row, 1, "97 ", 7);  // the program saw none of it
 }
 
+TEST_F(RealWindow, FiftyRowsMakeTheWindow640By800) {
+  reach_key_loop();
+  press("r");
+  ASSERT_TRUE(size_is(640, 800));
+  expect_text(last_tall_row, 1, tall_text, 7);
+  expect_text(title_row, 1, title, 15);  // what the 25 rows showed stays
+}
+
 TEST_F(RealWindow, TheProgramsFullScreenRequestIsCarriedOutWithBothFilters) {
   reach_key_loop();
   press("f");  // without smoothing

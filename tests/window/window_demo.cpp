@@ -52,6 +52,11 @@ void tour() {
     print_key(key);
     if (key == KeyCode::of('f')) set_fullscreen(false);
     if (key == KeyCode::of('g')) set_fullscreen(true);
+    if (key == KeyCode::of('r')) {  // a row beyond 25 makes the screen 80 x 50
+      move_cursor(demo_screen::last_tall_row, 1);
+      print_text(demo_screen::tall_text);
+      move_cursor(demo_screen::keys_row + 1, 1);
+    }
   }
 
   move_cursor(0, 0);  // outside the screen: the error box

@@ -26,7 +26,7 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 
 class XvfbServer {
  public:
-  explicit XvfbServer(int width = 1024, int height = 768);
+  explicit XvfbServer(int width = 1280, int height = 1024);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
