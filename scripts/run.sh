@@ -19,6 +19,7 @@ cmake --build "$build" -j"$(nproc)" --target "$program" first_lesson
 
 mkdir -p "$folder"
 install -m 755 "$build/$source_folder/$program" "$folder/$program"
+install -m 644 screen/window/font-licence.txt "$folder/font-licence.txt"
 for file in "$build/first-lesson/$program"/*; do
   if [ -e "$file" ] && [ ! -e "$folder/$(basename "$file")" ]; then cp "$file" "$folder/"; fi
 done
