@@ -57,7 +57,11 @@ class FirstEditionWindow : public testing::Test {
  protected:
   void start(const std::map<std::string, std::string>& files) {
     files_ = files;
-    program_ = std::make_unique<ProgramRun>(ZAHLENFLITZER_PROGRAM, server_.display(), std::vector<std::string>{},
+    // Without a window manager nothing places the window: under a bare Xvfb this program's
+    // window comes up at -1,-1, its first pixel row and column off the screen. A position
+    // given as a person's window manager would give one keeps every cell readable.
+    program_ = std::make_unique<ProgramRun>(ZAHLENFLITZER_PROGRAM, server_.display(),
+                                            std::vector<std::string>{"-geometry", "+0+0"},
                                             [&](const fs::path& folder) {
                                               for (const auto& [name, bytes] : files_)
                                                 std::ofstream(folder / name, std::ios::binary) << bytes;
