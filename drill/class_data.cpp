@@ -68,9 +68,15 @@ void write_numbers(std::string_view file, int line, const std::vector<float>& va
 
 // The line entry lets a name hold a comma only between double quotes; written the same way
 // it reads back whole, where a bare comma would end the name.
+// A name whose first character after blanks is a double quote reads as a quoted field up to
+// the next double quote, across line ends: without a closing quote it would swallow the
+// names below it, so it gets one.
 std::string name_as_written(const std::string& name) {
-  if (name.find(',') == std::string::npos) return name;
-  return '"' + name + '"';
+  if (name.find(',') != std::string::npos) return '"' + name + '"';
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first != std::string::npos && name[first] == '"' && name.find('"', first + 1) == std::string::npos)
+    return name + '"';
+  return name;
 }
 
 void save_daily_points(const ClassData& data) {

@@ -141,6 +141,7 @@ TEST(ClassDataSave, NamesAndNumbersReadBackAsTheRunLeftThem) {
   const auto saved = with_class([](ClassData& d) {
     d.names[1] = "Meier, Anna";  // typed between double quotes
     d.names[2] = "  Abc Def  ";
+    d.names[4] = " \"Kim";  // a quote typed after a blank is kept as typed
     d.names[25] = "Zoe";
     d.class_total = 12345678;
     d.range_table[dividend_to] = 0.5f;
@@ -158,6 +159,8 @@ TEST(ClassDataSave, NamesAndNumbersReadBackAsTheRunLeftThem) {
   EXPECT_EQ(loaded.data.names[1], "Meier, Anna");
   EXPECT_EQ(loaded.data.names[2], "Abc Def");
   EXPECT_EQ(loaded.data.names[3], "");
+  EXPECT_EQ(loaded.data.names[4], "Kim");  // and does not swallow the names below it
+  EXPECT_EQ(loaded.data.names[5], "");
   EXPECT_EQ(loaded.data.names[25], "Zoe");
   EXPECT_EQ(loaded.data.class_total, 12345680.0f);
   EXPECT_EQ(loaded.data.range_table[dividend_to], 0.5f);
