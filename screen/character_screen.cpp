@@ -16,6 +16,7 @@ CharacterCell& CharacterScreen::cell(int row, int column) {
 }
 
 void CharacterScreen::place_cursor(int row, int column) {
+  wrap_pending_ = false;
   cursor_row_ = row;
   cursor_column_ = column;
 }
@@ -44,6 +45,7 @@ void CharacterScreen::scroll_view_area() {
 }
 
 void CharacterScreen::line_end() {
+  wrap_pending_ = false;
   cursor_column_ = 1;
   if (cursor_row_ >= view_area_rows()) {
     scroll_view_area();
@@ -66,21 +68,26 @@ void CharacterScreen::put(std::uint8_t character) {
     case 13: line_end(); return;
     case 11: place_cursor(1, 1); return;
     case 12: clear(); return;
-    case 28: if (cursor_column_ < columns_) ++cursor_column_; return;
-    case 29: if (cursor_column_ > 1) --cursor_column_; return;
-    case 30: if (cursor_row_ > 1) --cursor_row_; return;
-    case 31: if (cursor_row_ < view_area_rows()) ++cursor_row_; return;
+    case 28: wrap_pending_ = false; if (cursor_column_ < columns_) ++cursor_column_; return;
+    case 29: wrap_pending_ = false; if (cursor_column_ > 1) --cursor_column_; return;
+    case 30: wrap_pending_ = false; if (cursor_row_ > 1) --cursor_row_; return;
+    case 31: wrap_pending_ = false; if (cursor_row_ < view_area_rows()) ++cursor_row_; return;
     default: break;
   }
+  if (wrap_pending_) line_end();
   cell(cursor_row_, cursor_column_) = {character, attribute()};
+  last_row_ = cursor_row_;
+  last_column_ = cursor_column_;
   if (cursor_column_ == columns_)
-    line_end();
+    wrap_pending_ = true;
   else
     ++cursor_column_;
 }
 
 void CharacterScreen::print(std::string_view item) {
-  if (cursor_column_ > 1 && cursor_column_ + static_cast<int>(item.size()) - 1 > columns_) line_end();
+  const int needed_column = wrap_pending_ ? columns_ + 1 : cursor_column_;
+  if (needed_column > 1 && !item.empty() && needed_column + static_cast<int>(item.size()) - 1 > columns_)
+    line_end();
   for (const char c : item) put(static_cast<std::uint8_t>(c));
 }
 

@@ -52,11 +52,18 @@ class CharacterScreen {
 
   // Prints one item (a text, or a number's text with its blank) at the cursor: when the
   // cursor is not in column 1 and the item would run past the last column, a line end comes
-  // first; text running past the last column goes on in column 1 of the next row.
+  // first; text running past the last column goes on in column 1 of the next row. Text that
+  // ends in the last column leaves the cursor there until something more is printed, so a
+  // line end after it moves down one row only, and the bottom row can be filled without
+  // scrolling.
   void print(std::string_view item);
   // Column 1 of the next row; on the last row of the view area or below it, the view area
   // scrolls up by one and the cursor stays on its last row.
   void line_end();
+
+  // Where the last printed character went.
+  int last_row() const { return last_row_; }
+  int last_column() const { return last_column_; }
 
   // For tests and logs: one row as UTF-8 (all columns), and all rows joined by new lines
   // with trailing blanks removed.
@@ -72,6 +79,9 @@ class CharacterScreen {
   std::vector<CharacterCell> cells_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
+  bool wrap_pending_ = false;  // the last column was just filled
+  int last_row_ = 1;
+  int last_column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
 };

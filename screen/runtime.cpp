@@ -249,8 +249,8 @@ std::string edit_entry(Runtime& runtime, bool (*acceptable)(std::string_view)) {
     if (!acceptable(longer)) continue;
     entry = longer;
     change_display(runtime, [&](CharacterScreen& screen) {
-      places.emplace_back(screen.cursor_row(), screen.cursor_column());
       screen.print(std::string(1, static_cast<char>(key.character)));
+      places.emplace_back(screen.last_row(), screen.last_column());
     });
   }
   runtime.set_line_entry_active(false);

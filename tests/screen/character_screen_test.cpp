@@ -19,13 +19,26 @@ TEST(CharacterScreen, ItemThatWouldPassColumn80StartsOnTheNextRow) {
   EXPECT_EQ(row(s, 9).substr(0, 10), " 1000000  ");
 }
 
-TEST(CharacterScreen, ItemThatFitsExactlyStaysOnItsRow) {
+TEST(CharacterScreen, ItemThatFitsExactlyStaysOnItsRowAndALineEndMovesOneRowOnly) {
   CharacterScreen s;
   s.place_cursor(8, 73);
   s.print(" 100000 ");
   EXPECT_EQ(row(s, 8).substr(72), " 100000 ");
+  s.line_end();
   EXPECT_EQ(s.cursor_row(), 9);
   EXPECT_EQ(s.cursor_column(), 1);
+}
+
+TEST(CharacterScreen, FillingTheBottomRowToColumn80DoesNotScroll) {
+  CharacterScreen s;
+  s.print("top");
+  s.place_cursor(25, 71);
+  s.print("0123456789");
+  EXPECT_EQ(row(s, 1).substr(0, 3), "top");
+  EXPECT_EQ(row(s, 25).substr(70), "0123456789");
+  s.print("x");  // only more text runs on, into the next row
+  EXPECT_EQ(row(s, 1).substr(0, 3), "   ");
+  EXPECT_EQ(row(s, 24).substr(0, 2), "x ");
 }
 
 TEST(CharacterScreen, LongTextFromColumnOneRunsOnIntoTheNextRow) {
