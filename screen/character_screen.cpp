@@ -42,6 +42,7 @@ void CharacterScreen::scroll_view_area() {
   for (int row = 1; row < last; ++row)
     for (int column = 1; column <= columns_; ++column) cell(row, column) = cell(row + 1, column);
   for (int column = 1; column <= columns_; ++column) cell(last, column) = {' ', attribute()};
+  ++scrolls_;
 }
 
 void CharacterScreen::line_end() {

@@ -64,6 +64,8 @@ class CharacterScreen {
   // Where the last printed character went.
   int last_row() const { return last_row_; }
   int last_column() const { return last_column_; }
+  // How often the view area has scrolled: cells printed earlier moved up one row each time.
+  int scrolls() const { return scrolls_; }
 
   // For tests and logs: one row as UTF-8 (all columns), and all rows joined by new lines
   // with trailing blanks removed.
@@ -82,6 +84,7 @@ class CharacterScreen {
   bool wrap_pending_ = false;  // the last column was just filled
   int last_row_ = 1;
   int last_column_ = 1;
+  int scrolls_ = 0;
   int foreground_ = 7;
   int background_ = 0;
 };

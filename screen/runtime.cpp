@@ -238,6 +238,7 @@ std::string edit_entry(Runtime& runtime, bool (*acceptable)(std::string_view)) {
       entry.pop_back();
       const auto [row, column] = places.back();
       places.pop_back();
+      if (row < 1) continue;  // scrolled off the top: nothing left to blank
       change_display(runtime, [&](CharacterScreen& screen) {
         screen.place_cursor(row, column);
         screen.cell(row, column) = {' ', screen.attribute()};
@@ -249,7 +250,12 @@ std::string edit_entry(Runtime& runtime, bool (*acceptable)(std::string_view)) {
     if (!acceptable(longer)) continue;
     entry = longer;
     change_display(runtime, [&](CharacterScreen& screen) {
+      const int scrolls_before = screen.scrolls();
       screen.print(std::string(1, static_cast<char>(key.character)));
+      // A run-on that scrolled the view area took the characters echoed there up with it.
+      for (int scrolled = screen.scrolls() - scrolls_before; scrolled > 0; --scrolled)
+        for (auto& place : places)
+          if (place.first <= screen.view_area_rows()) --place.first;
       places.emplace_back(screen.last_row(), screen.last_column());
     });
   }

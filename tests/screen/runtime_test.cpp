@@ -182,6 +182,20 @@ TEST(LineEntry, TypedTextThatPassesColumn80RunsOnAndBackspaceFollowsIt) {
   EXPECT_EQ(result.text(2, 1, 2), "  ");
 }
 
+TEST(LineEntry, BackspaceFindsTheCharactersThatTheRunOnScrolledUp) {
+  std::string value;
+  const auto result = run_headless(
+      [&] {
+        move_cursor(24, 79);
+        input_line(value);
+      },
+      with_keys(KeyScript().text("abc").key(keys::backspace).key(keys::backspace).line("Z")));
+  // "c" ran on from row 24 and scrolled "ab" up to row 23, where the edit goes on.
+  EXPECT_EQ(value, "aZ");
+  EXPECT_EQ(result.text(23, 79, 2), "aZ");
+  EXPECT_EQ(result.text(24, 1, 80), std::string(80, ' '));
+}
+
 // --- Errors and steps ---
 
 TEST(RuntimeErrors, FailingOperationOutsideAStepIsItsOwnStep) {
