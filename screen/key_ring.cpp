@@ -61,9 +61,4 @@ void KeyRing::wait(std::chrono::milliseconds timeout) {
                     [&] { return stop_ || paused_ != was_paused || (count_ > 0 && !paused_); });
 }
 
-int KeyRing::size() const {
-  std::lock_guard lock(mutex_);
-  return count_;
-}
-
 }  // namespace screen

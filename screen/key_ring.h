@@ -57,7 +57,6 @@ class KeyRing {
   void clear();
   // Sleeps until a key waits, the pause is over, or a stop is requested, or the timeout passes.
   void wait(std::chrono::milliseconds timeout);
-  int size() const;
 
  private:
   mutable std::mutex mutex_;
