@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/cp437.h"
 #include "screen/picture_page.h"
-#include "x11_session.h"
+#include "program_window.h"
 
 namespace window_test {
 namespace {
@@ -23,25 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path first_lesson = FIRST_LESSON_FOLDER;
-constexpr const char* data_files[] = {"BEREICHE.DAT", "SCHUELER.DAT", "STATISTI.DAT", "RECHENAR.DAT",
-                                      "EINSTELL.DAT", "SUJAHR.DAT",   "RECHNEN.DAT"};
 const std::vector<std::string> menu_items = {
     "    Zahlenflitzer starten", "Zahlenbereiche einstellen", "    Rechenarten festlegen",
     "  Schülerliste bearbeiten", "            Kurzanleitung", "    Weitere Einstellungen",
     "    Zahlenflitzer beenden",
 };
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The first lesson's files, `settings` in place of its EINSTELL.DAT when given.
 std::map<std::string, std::string> class_files(const std::string& settings = "") {
-  std::map<std::string, std::string> files;
-  for (const char* name : data_files) files[name] = bytes_of(first_lesson / name);
+  auto files = lesson_files(first_lesson);
   if (!settings.empty()) files["EINSTELL.DAT"] = settings;
-  files["zf-bild.jpg"] = bytes_of(first_lesson / "zf-bild.jpg");
   return files;
 }
 
@@ -53,81 +40,12 @@ bool near_colour(std::uint32_t seen, std::uint32_t wanted) {
   return true;
 }
 
-class FirstEditionWindow : public testing::Test {
+class FirstEditionWindow : public ProgramWindow {
  protected:
   void start(const std::map<std::string, std::string>& files) {
-    files_ = files;
-    // Without a window manager nothing places the window: under a bare Xvfb this program's
-    // window comes up at -1,-1, its first pixel row and column off the screen. A position
-    // given as a person's window manager would give one keeps every cell readable.
-    program_ = std::make_unique<ProgramRun>(ZAHLENFLITZER_PROGRAM, server_.display(),
-                                            std::vector<std::string>{"-geometry", "+0+0"},
-                                            [&](const fs::path& folder) {
-                                              for (const auto& [name, bytes] : files_)
-                                                std::ofstream(folder / name, std::ios::binary) << bytes;
-                                            });
-    window_ = x_.find_window("Untitled");
-    ASSERT_NE(window_, 0u) << program_->error_output();
-    xdotool(server_.display(), "windowfocus --sync " + std::to_string(window_));
+    failed_shot_ = "first-edition-failed";
+    ProgramWindow::start(ZAHLENFLITZER_PROGRAM, files);
   }
-
-  void press(const std::string& keys) { ASSERT_TRUE(xdotool(server_.display(), "key --delay 30 " + keys)); }
-
-  bool size_is(int width, int height) {
-    return eventually([&] {
-      const Geometry g = x_.geometry(window_);
-      return g.width == width && g.height == height;
-    });
-  }
-
-  // Waits until the text shows 1:1 in the window.
-  void expect_text(int row, int column, const std::string& utf8, int foreground) {
-    const std::string text = screen::cp437::from_utf8(utf8);
-    Shot shot;
-    const bool shown = eventually([&] {
-      shot = x_.screenshot();
-      return static_cast<bool>(text_shown(shot, x_.geometry(window_), row, column, text, foreground, 0));
-    });
-    if (!shown) shot.save_png("first-edition-failed");
-    EXPECT_TRUE(text_shown(shot, x_.geometry(window_), row, column, text, foreground, 0)) << row << "," << column;
-  }
-
-  // The program has ended with code 0 and left the class files as they were (BEREICHE.DAT is
-  // rewritten at the menu entry with the same bytes).
-  void expect_orderly_end() {
-    const auto exit_code = program_->wait_exit();
-    ASSERT_TRUE(exit_code.has_value()) << "the program did not end";
-    EXPECT_EQ(*exit_code, 0) << program_->error_output();
-    for (const auto& [name, bytes] : files_) EXPECT_EQ(bytes_of(program_->folder() / name), bytes) << name;
-    for (const auto& entry : fs::directory_iterator(program_->folder())) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(files_.contains(name) || name == "zahlenflitzer" || name.starts_with("program."))
-          << "a file the program made: " << name;
-    }
-  }
-
-  // Some pixel of the stretched menu area (rows 8 to 14, columns 10 to 34) passes `test`, or
-  // with `every`, all of them do.
-  bool menu_area_is(const std::function<bool(std::uint32_t)>& test, bool every = false) {
-    const double sx = server_.width() / 640.0, sy = server_.height() / 400.0;
-    return eventually([&] {
-      const Shot shot = x_.screenshot();
-      bool any = false, all = true;
-      for (int y = static_cast<int>(7 * 16 * sy); y < static_cast<int>(14 * 16 * sy); y += 2)
-        for (int x = static_cast<int>(9 * 8 * sx); x < static_cast<int>(34 * 8 * sx); x += 2) {
-          const bool passes = test(shot.at(x, y));
-          any = any || passes;
-          all = all && passes;
-        }
-      return every ? all : any;
-    });
-  }
-
-  XvfbServer server_;
-  XClient x_{server_.display()};
-  std::unique_ptr<ProgramRun> program_;
-  std::map<std::string, std::string> files_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(FirstEditionWindow, StartPictureMenuAndEndInAWindow) {
@@ -182,12 +100,11 @@ TEST_F(FirstEditionWindow, TheFirstLessonAsBuiltGoesFullScreenWithSmoothing) {
   x_.screenshot().save_png("first-edition-fullscreen");
 
   press("Return");
-  ASSERT_TRUE(menu_area_is([](std::uint32_t pixel) { return ((pixel >> 8) & 0xFF) > 160 && (pixel >> 16) < 160; }))
-      << "no green menu item";
+  ASSERT_TRUE(menu_area_is(green_pixel)) << "no green menu item";
   EXPECT_TRUE(size_is(server_.width(), server_.height()));
   press("Down Down Down Down Down Down Return");
   // The end clears the screen and then drops the waiting keys: the key must come after that.
-  ASSERT_TRUE(menu_area_is([](std::uint32_t pixel) { return pixel == 0; }, true)) << "the menu stayed";
+  ASSERT_TRUE(menu_area_is(black_pixel, true)) << "the menu stayed";
   std::this_thread::sleep_for(300ms);
   press("space");
   expect_orderly_end();
