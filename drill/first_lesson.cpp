@@ -37,8 +37,8 @@ void set_first_lesson(ClassData& data) {
   data.class_total = 0;
 }
 
-void write_first_lesson() {
-  ClassData data(first_edition());
+void write_first_lesson(const Edition& edition) {
+  ClassData data(edition);
   set_first_lesson(data);
   // RECHNEN.DAT keeps the 24 records of a run, as the program start sets them.
   data.points_record_count = 24;

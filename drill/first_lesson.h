@@ -12,8 +12,8 @@ namespace drill {
 // no names and a class total of 0.
 void set_first_lesson(ClassData& data);
 
-// Writes all seven data files of a new class into the program's folder. Runs as a program's
-// main routine (it needs the runtime's files).
-void write_first_lesson();
+// Writes all seven data files of a new class into the program's folder, in the layouts of
+// `edition`. Runs as a program's main routine (it needs the runtime's files).
+void write_first_lesson(const Edition& edition);
 
 }  // namespace drill

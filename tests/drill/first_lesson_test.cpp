@@ -20,7 +20,7 @@ constexpr const char* data_files[] = {"BEREICHE.DAT", "SCHUELER.DAT", "STATISTI.
                                       "EINSTELL.DAT", "SUJAHR.DAT",   "RECHNEN.DAT"};
 
 TEST(FirstLesson, TheProgramStartsOverItWithoutADataFileBox) {
-  auto written = run_headless(write_first_lesson);
+  auto written = run_headless([] { write_first_lesson(first_edition()); });
   EXPECT_TRUE(written.boxes.empty());
   std::map<std::string, std::string> files;
   for (const char* name : data_files) {
