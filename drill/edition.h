@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace drill {
 
@@ -16,6 +17,8 @@ struct Edition {
   std::string menu_hint;
   std::string operation_heading_suffix;  // printed after the operation screen's heading
   bool operation_heading_class_size = false;
+  std::string clear_list_question;       // asked before the pupil list empties every name
+  std::vector<std::string> guide_lines;  // the short guide, one a row from row 1
 };
 
 const Edition& first_edition();

@@ -92,11 +92,11 @@ Screen enter_main_menu(ClassData& data) {
 
   draw_menu(data);
   // The menu keeps nothing between entries: the marker starts on the first item every time.
-  Marker marker{first_menu_row, last_menu_row, marker_column, first_menu_row};
+  Marker marker{first_menu_row, last_menu_row, rows_in_column(marker_column), first_menu_row};
   run_marker_loop(marker, data.cursor_step, [&](screen::KeyCode key) {
-    if (key == screen::keys::up || key == screen::keys::down) redraw_items(marker.row);
+    if (key == screen::keys::up || key == screen::keys::down) redraw_items(marker.place);
   });
-  return item_of_row(marker.row).opens;
+  return item_of_row(marker.place).opens;
 }
 
 }  // namespace drill

@@ -29,16 +29,22 @@ void draw_arrow_key_footer() {
   screen::print_text("  " + char_string(25) + "  ");
 }
 
+MarkerPlaces rows_in_column(int column) {
+  return [column](int place) { return MarkerCell{place, column}; };
+}
+
 void Marker::move(float cursor_step) {
-  screen::move_cursor(row, column);
+  const MarkerCell here = cell();
+  screen::move_cursor(here.row, here.column);
   screen::print_text("   ", screen::with_line_end);
-  row = std::clamp(row + static_cast<int>(cursor_step), first_row, last_row);
+  place = std::clamp(place + static_cast<int>(cursor_step), first_place, last_place);
 }
 
 void run_marker_loop(Marker& marker, float& cursor_step,
                      const std::function<void(screen::KeyCode)>& after_key) {
   while (true) {
-    screen::move_cursor(marker.row, marker.column);
+    const MarkerCell here = marker.cell();
+    screen::move_cursor(here.row, here.column);
     screen::print_text("<==", screen::with_line_end);
     // Waiting instead of polling: the screen after each key is the same, and a screen
     // waiting for the teacher keeps no processor core busy.
@@ -52,7 +58,7 @@ void run_marker_loop(Marker& marker, float& cursor_step,
     } else if (key == screen::keys::enter) {
       return;
     }
-    after_key(key);
+    if (after_key) after_key(key);
   }
 }
 

@@ -69,13 +69,13 @@ void take_over_row_texts(ClassData& data) {
 
 Screen open_operation_screen(ClassData& data) {
   draw_operation_screen(data);
-  Marker marker{first_row, first_row + 3, marker_column, first_row};
+  Marker marker{first_row, first_row + 3, rows_in_column(marker_column), first_row};
 
   run_marker_loop(marker, data.cursor_step, [&](screen::KeyCode key) {
-    std::string& text = data.operation_row_texts[marker.row - first_row];
+    std::string& text = data.operation_row_texts[marker.place - first_row];
     if (key == screen::keys::right) text = active;
     if (key == screen::keys::left) text = inactive;
-    draw_row_text(data, marker.row);
+    draw_row_text(data, marker.place);
   });
 
   take_over_row_texts(data);

@@ -130,15 +130,15 @@ Screen open_range_editor(ClassData& data) {
     data.range_steps_filled = true;
   }
   draw_range_editor(data);
-  Marker marker{first_range_row, last_range_row, marker_column, first_range_row};
+  Marker marker{first_range_row, last_range_row, rows_in_column(marker_column), first_range_row};
 
   run_marker_loop(marker, data.cursor_step, [&](screen::KeyCode key) {
-    float& value = data.range_table[marker.row];
-    if (key == screen::keys::right) value = value + data.range_steps[marker.row];
-    if (key == screen::keys::left) value = value - data.range_steps[marker.row];
+    float& value = data.range_table[marker.place];
+    if (key == screen::keys::right) value = value + data.range_steps[marker.place];
+    if (key == screen::keys::left) value = value - data.range_steps[marker.place];
     fill_range_steps(data);
     clamp_ranges(data.range_table);
-    redraw_after_key(data, marker.row);
+    redraw_after_key(data, marker.place);
   });
   return Screen::main_menu_entry;
 }

@@ -4,8 +4,5 @@
 namespace drill {
 
 Screen run_drill(ClassData&) { return Screen::main_menu_entry; }
-Screen open_pupil_list(ClassData&) { return Screen::main_menu_entry; }
-Screen open_short_guide(ClassData&) { return Screen::main_menu_entry; }
-Screen open_further_settings(ClassData&) { return Screen::main_menu_entry; }
 
 }  // namespace drill
