@@ -48,6 +48,7 @@ const Edition& first_edition() {
     e.six_value_settings = true;
     e.start_picture = true;
     e.fullscreen_at_start = false;
+    e.task_rebuilds = true;
     e.menu_hint = screen::cp437::from_utf8("Verwenden Sie die Pfeiltasten, ENTER für Auswählen");
     e.clear_list_question = screen::cp437::from_utf8("Alle Namen werden gelöscht (J/N)");
     e.guide_lines = first_edition_guide();

@@ -13,6 +13,7 @@ struct Edition {
   bool six_value_settings = true;   // EINSTELL.DAT with carry, borrow and smoothing
   bool start_picture = true;        // the picture and the full-screen request at every menu entry
   bool fullscreen_at_start = false; // one full-screen request before the data files are read
+  bool task_rebuilds = true;        // carry-free additions and borrow-free subtractions exist
   // Texts (code page 437).
   std::string menu_hint;
   std::string operation_heading_suffix;  // printed after the operation screen's heading

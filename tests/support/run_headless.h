@@ -18,6 +18,8 @@ namespace testing_support {
 class TempFolder {
  public:
   TempFolder();
+  // Inside `parent` (for instance a memory file system, where a long run's flushes cost little).
+  explicit TempFolder(const std::filesystem::path& parent);
   ~TempFolder();
   TempFolder(TempFolder&& other) noexcept;
   TempFolder& operator=(TempFolder&&) = delete;
