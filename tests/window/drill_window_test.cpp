@@ -1,0 +1,145 @@
+// A drill in the first edition's real window: started from the menu, a pupil reads the task
+// off the screen and answers it right, then the next one wrong; the panels, the bar and the
+// files in the class folder follow. Real keys through xdotool under an Xvfb of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "program_window.h"
+#include "screen/number_text.h"
+
+namespace window_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DrillWindow : public ProgramWindow {
+ protected:
+  void SetUp() override {
+    failed_shot_ = "drill-window-failed";
+    auto files = lesson_files(FIRST_LESSON_FOLDER);
+    // Statistics and wrong counts shown; smoothing 2 asks for no full screen, so every cell
+    // shows 1:1 in the window.
+    files["EINSTELL.DAT"] = " 2            4 \r\n 1 \r\n 0 \r\n 0 \r\n 2 \r\n";
+    ProgramWindow::start(ZAHLENFLITZER_PROGRAM, files);
+  }
+
+  // The characters of a row's cells as the window shows them in colour 15 ('?' for a cell
+  // that is none of the task's characters).
+  std::string read_cells(int row, int column, int length) {
+    const Shot shot = x_.screenshot();
+    const Geometry origin = x_.geometry(window_);
+    std::string text;
+    for (int c = column; c < column + length; ++c) {
+      char found = '?';
+      for (const char candidate : std::string(" 0123456789+-.:=")) {
+        if (cell_shown(shot, origin, row, c, static_cast<std::uint8_t>(candidate), 15, 0)) {
+          found = candidate;
+          break;
+        }
+      }
+      text += found;
+    }
+    return text;
+  }
+
+  // The result of the task in a pupil's row, worked out from the screen: " 12 + 7 =".
+  long result_of_task(int pupil) {
+    const std::string task = read_cells(pupil + 2, 14, 15);
+    char* rest = nullptr;
+    const long first = std::strtol(task.c_str(), &rest, 10);
+    while (*rest == ' ') ++rest;
+    const char sign = *rest++;
+    const long second = std::strtol(rest, &rest, 10);
+    EXPECT_EQ(std::string(rest).substr(0, 2), " =") << task;
+    switch (sign) {
+      case '+': return first + second;
+      case '-': return first - second;
+      case '.': return first * second;
+      case ':': return first / second;
+    }
+    ADD_FAILURE() << "no task in row " << pupil + 2 << ": \"" << task << '"';
+    return 0;
+  }
+
+  void type_line(const std::string& text) {
+    std::string keys;
+    for (const char c : text) keys += std::string(1, c) + " ";
+    press(keys + "Return");
+  }
+
+  std::string file(const std::string& name) { return bytes_of(program_->folder() / name); }
+};
+
+TEST_F(DrillWindow, APupilAnswersRightThenWrongAndTheScreenAndFilesFollow) {
+  ASSERT_TRUE(size_is(800, 600));
+  expect_text(1, 1, "PRESS ENTER? ", 15);
+  press("Return");
+  ASSERT_TRUE(size_is(640, 400));
+  expect_text(8, 10, "    Zahlenflitzer starten", 10);
+  press("Return");
+
+  expect_text(1, 1, "  Nr Name     Deine Aufgabe     Heute       Plus  Minus Mal  Division", 15);
+  expect_text(10, 69, "Deine", 15);
+  expect_text(11, 69, "Nummer:", 15);
+  expect_text(18, 69, " 0 ", 10);
+
+  // Pupil 3 answers the task on row 5 right.
+  const long first_result = result_of_task(3);
+  type_line("3");
+  expect_text(11, 69, "Ergebnis", 15);
+  type_line(std::to_string(first_result));
+  expect_text(5, 69, "** BRAVO **", 10);
+  expect_text(6, 69, "RECHENGENIE", 10);
+  expect_text(7, 69, "(ENTER)", 15);
+  expect_text(18, 69, " 1 ", 10);
+  expect_text(23, 69, " 1 ", 10);
+  press("Return");
+  expect_text(5, 69, "Berechne", 15);
+  expect_text(5, 30, "\xE2\x96\x88 ", 10);  // one bar cell
+
+  // The next task of pupil 3, answered wrong.
+  const long second_result = result_of_task(3);
+  type_line("3");
+  type_line(std::to_string(second_result + 1));
+  expect_text(5, 69, "Leider", 13);
+  expect_text(6, 69, "falsch!", 13);
+  expect_text(8, 69, "ist:" + screen::format_number(static_cast<float>(second_result)) + " ", 15);
+  expect_text(9, 69, "(ENTER)", 15);
+  expect_text(5, 41, " 1 ", 12);
+  expect_text(18, 69, " 1 ", 10);
+
+  std::string daily;
+  for (int pupil = 1; pupil <= 24; ++pupil) daily += pupil == 3 ? " 1 \r\n" : " 0 \r\n";
+  // The saves follow the verdict on the screen; each file is replaced whole.
+  const auto pupil_3_counts = [&] {
+    const std::string line = file("STATISTI.DAT").substr(2 * 103, 103);
+    int ones = 0;
+    for (std::size_t at = 0; at + 3 <= line.size(); ++at) ones += line.compare(at, 3, " 1 ") == 0;
+    return ones;
+  };
+  EXPECT_TRUE(eventually([&] { return pupil_3_counts() == 2; })) << file("STATISTI.DAT");
+  EXPECT_EQ(file("RECHNEN.DAT"), daily + " 1 \r\n");
+  EXPECT_EQ(file("SUJAHR.DAT"), " 1 \r\n");
+
+  // Out through the range editor, the menu's last item and any key.
+  press("Return");
+  type_line("4182");
+  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
+  press("Return");
+  expect_text(1, 1, "PRESS ENTER? ", 15);
+  press("Return");
+  expect_text(8, 10, "    Zahlenflitzer starten", 10);
+  press("Down Down Down Down Down Down Return");
+  expect_text(25, 1, "Press any key to continue", 15);
+  press("space");
+  const auto exit_code = program_->wait_exit();
+  ASSERT_TRUE(exit_code.has_value());
+  EXPECT_EQ(*exit_code, 0);
+}
+
+}  // namespace
+}  // namespace window_test
