@@ -1,7 +1,7 @@
 // The first edition's pupil list and further settings in a real window: a name typed with
-// umlauts on the keyboard reaches the list and SCHUELER.DAT as code-page-437 bytes, and the
-// main-menu entry after the further settings switches to full screen as the new smoothing
-// says.
+// umlauts on the keyboard reaches the list, SCHUELER.DAT as code-page-437 bytes and the drill
+// screen, and the main-menu entry after the further settings switches to full screen as the
+// new smoothing says.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,7 +51,7 @@ class FirstEditionScreensWindow : public ProgramWindow {
   }
 };
 
-TEST_F(FirstEditionScreensWindow, ANameTypedWithUmlautsShowsOnTheListAndIsSavedInCodePage437) {
+TEST_F(FirstEditionScreensWindow, ANameTypedWithUmlautsShowsOnTheListInTheDrillAndIsSavedInCodePage437) {
   start_at_the_menu();
   if (HasFatalFailure()) return;
 
@@ -79,6 +79,19 @@ TEST_F(FirstEditionScreensWindow, ANameTypedWithUmlautsShowsOnTheListAndIsSavedI
   for (int slot = 2; slot <= 25; ++slot) expected += "\r\n";
   EXPECT_EQ(bytes_of(program_->folder() / "SCHUELER.DAT"), expected);
 
+  press("Return");
+  expect_text(8, 36, "<==", 15);
+
+  // The drill shows the name beside pupil 1, up to where the task begins in column 14.
+  press("Return");
+  expect_text(3, 2, " 1 ", 15);
+  expect_text(3, 6, "Jürgen B", 15);
+  x_.screenshot().save_png("drill-with-the-name");
+  // Out through the reserved number to the range editor, and from there to the menu.
+  press("4 1 8 2 Return");
+  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
+  press("Return");
+  expect_text(1, 1, "PRESS ENTER? ", 15);
   press("Return");
   expect_text(8, 36, "<==", 15);
   end_from_the_menu();
