@@ -1,9 +1,16 @@
-// Measures the window with a program that waits for keys and shows each one:
-//   - the share of one core the whole process uses while the program waits,
-//   - the time from a key event sent to the window to the frame that shows the key,
-//   - the time from the start to the first frame,
+// Measures the window with a program that walks through the waits a teacher meets:
+//   - the share of one core the whole process uses while the program waits at
+//       a marker screen (a key loop without a line entry),
+//       a line entry on the character screen,
+//       a line entry on an 800 x 600 picture page,
+//       an open error box,
+//       a line entry in full screen with smoothing (on the display the bench runs on);
+//   - the time from a key event sent to the window to the frame that shows it, at the key
+//     loop and at the line entry;
+//   - the time from the start to the first frame;
 // and, for comparison, the share while a key loop polls read_key without waiting.
-// Keys are sent through the X server to the window, as a keyboard's would arrive.
+// Keys are sent through the X server to the window, as a keyboard's would arrive. Each wait
+// is measured in several slices; the figures give the median and the range of the slices.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <sys/resource.h>
@@ -13,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 const Clock::time_point started = Clock::now();
+constexpr int slices = 3;
+constexpr auto slice_length = 2s;
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -45,7 +55,6 @@ struct Frames {
   unsigned long window = 0;
   std::uint64_t last_count = 0;
   int frames = 0;
-  Clock::time_point first_frame{};
   Clock::time_point last_frame{};
 
   void opened(unsigned long x_window) {
@@ -55,22 +64,53 @@ struct Frames {
   void frame(std::uint64_t change_count) {
     {
       std::lock_guard lock(mutex);
-      if (frames++ == 0) first_frame = Clock::now();
+      ++frames;
       last_frame = Clock::now();
       last_count = change_count;
     }
     shown.notify_all();
   }
+  std::uint64_t count() {
+    std::lock_guard lock(mutex);
+    return last_count;
+  }
   // Waits for the first frame built from more than `count`; its time, or none.
-  std::optional<Clock::time_point> wait_beyond(std::uint64_t count) {
+  std::optional<Clock::time_point> wait_beyond(std::uint64_t count, std::chrono::milliseconds timeout = 3000ms) {
     std::unique_lock lock(mutex);
-    if (!shown.wait_for(lock, 2s, [&] { return frames > 0 && last_count > count; })) return std::nullopt;
+    if (!shown.wait_for(lock, timeout, [&] { return frames > 0 && last_count > count; })) return std::nullopt;
     return last_frame;
   }
 };
 
 Frames frames;
+
+// Where the program waits, and the runtime's change count when it began to.
+struct Stage {
+  std::mutex mutex;
+  std::condition_variable reached;
+  int number = 0;
+  std::uint64_t count = 0;
+
+  void enter(int stage) {
+    {
+      std::lock_guard lock(mutex);
+      number = stage;
+      count = screen::Runtime::current().change_count();
+    }
+    reached.notify_all();
+  }
+  // Waits until the program waits at `stage`; the change count it began with.
+  std::optional<std::uint64_t> wait_for(int stage) {
+    std::unique_lock lock(mutex);
+    if (!reached.wait_for(lock, 5s, [&] { return number == stage; })) return std::nullopt;
+    return count;
+  }
+};
+
+Stage stage;
 std::atomic<bool> polling{false};
+
+enum : int { marker_screen = 1, polling_loop, entry_on_text, entry_on_picture, error_box, entry_fullscreen, done };
 
 void send_key(Display* display, Window window, KeySym keysym) {
   XEvent event{};
@@ -87,14 +127,30 @@ void send_key(Display* display, Window window, KeySym keysym) {
   XFlush(display);
 }
 
-// The program: shows each key it gets; "p" lets it poll read_key for a while; Escape ends it.
+void line_entry_at(int row, const char* prompt, int stage_number) {
+  screen::move_cursor(row, 1);
+  screen::print_text(prompt);
+  stage.enter(stage_number);
+  std::string typed;
+  screen::input_line(typed);
+}
+
+// The program: a menu with a marker whose key loop shows each key it gets ("p" polls
+// read_key for a while, Escape goes on); then the line entries, the error box and the end.
 void program() {
-  screen::print_text("Taste?");
-  screen::move_cursor(2, 1);
+  screen::move_cursor(8, 10);
+  screen::print_text("Zahlenflitzer starten");
+  screen::move_cursor(9, 10);
+  screen::print_text("Zahlenbereiche einstellen");
+  screen::move_cursor(8, 36);
+  screen::print_text("<==");
+  screen::move_cursor(20, 1);
   while (true) {
+    stage.enter(marker_screen);
     const screen::KeyCode key = screen::wait_key();
-    if (key == screen::keys::escape) return;
+    if (key == screen::keys::escape) break;
     if (key == screen::KeyCode::of('p')) {
+      stage.enter(polling_loop);
       polling = true;
       while (screen::read_key().empty()) {
       }
@@ -103,67 +159,123 @@ void program() {
     }
     screen::print_text(std::to_string(key.character) + " ");
   }
+
+  screen::clear_screen();
+  line_entry_at(10, "Sch\x81lernummer? ", entry_on_text);
+
+  const int page = screen::new_image(800, 600, 32);
+  screen::set_screen(page);
+  line_entry_at(1, "PRESS ENTER", entry_on_picture);
+  screen::set_screen(0);
+
+  stage.enter(error_box);
+  screen::move_cursor(0, 0);  // outside the screen: the error box
+
+  screen::set_fullscreen(true);
+  line_entry_at(10, "Sch\x81lernummer? ", entry_fullscreen);
+  stage.enter(done);
 }
 
-void drive() {
-  auto first = frames.wait_beyond(0);
-  if (!first) {
-    std::fprintf(stderr, "window_bench: no frame came\n");
-    return;
-  }
-  std::printf("start to first frame:             %8.1f ms\n", milliseconds(*first - started));
-
-  Display* display = XOpenDisplay(nullptr);
-  unsigned long window = 0;
-  {
-    std::lock_guard lock(frames.mutex);
-    window = frames.window;
-  }
-
-  std::this_thread::sleep_for(500ms);  // let the start settle
-  const double cpu_before = cpu_seconds();
-  const Clock::time_point wall_before = Clock::now();
-  std::this_thread::sleep_for(4s);
-  const double share = (cpu_seconds() - cpu_before) / std::chrono::duration<double>(Clock::now() - wall_before).count();
-  std::printf("share of one core while waiting:  %8.2f %%   (goal: under 1 %%)\n", 100 * share);
-
-  std::vector<double> latencies;
-  const KeySym letters[] = {XK_a, XK_b, XK_c, XK_d};
-  for (int i = 0; i < 20; ++i) {
-    std::uint64_t count_before = 0;
+class Driver {
+ public:
+  void run() {
+    const auto first = frames.wait_beyond(0);
+    if (!first) fail("no frame came");
+    std::printf("start to first frame:                   %8.1f ms\n", milliseconds(*first - started));
+    display_ = XOpenDisplay(nullptr);
     {
       std::lock_guard lock(frames.mutex);
-      count_before = frames.last_count;
+      window_ = frames.window;
     }
-    const Clock::time_point sent = Clock::now();
-    send_key(display, window, letters[i % 4]);
-    if (const auto shown = frames.wait_beyond(count_before)) latencies.push_back(milliseconds(*shown - sent));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 7 * i));  // land at different points of the frame clock
+
+    if (!reach(marker_screen)) return;
+    measure_share("marker screen (key loop, no line entry)");
+    measure_latency("key event to frame, key loop:  ", XK_a);
+    send_key(display_, window_, XK_p);
+    if (!reach(polling_loop)) return;
+    while (!polling) std::this_thread::sleep_for(1ms);
+    measure_share("read_key loop (for comparison)");
+    send_key(display_, window_, XK_space);
+
+    send_key(display_, window_, XK_Escape);
+    if (!reach(entry_on_text)) return;
+    measure_share("line entry, character screen");
+    measure_latency("key event to frame, line entry:", XK_1);
+    send_key(display_, window_, XK_Return);
+
+    if (!reach(entry_on_picture)) return;
+    measure_share("line entry, 800 x 600 picture page");
+    send_key(display_, window_, XK_Return);
+
+    if (!reach(error_box)) return;
+    measure_share("open error box");
+    send_key(display_, window_, XK_y);
+
+    if (!reach(entry_fullscreen)) return;
+    std::this_thread::sleep_for(1s);  // full screen takes a moment more
+    const int screen_width = DisplayWidth(display_, DefaultScreen(display_));
+    const int screen_height = DisplayHeight(display_, DefaultScreen(display_));
+    measure_share("line entry, full screen " + std::to_string(screen_width) + " x " +
+                  std::to_string(screen_height) + ", smoothing");
+    send_key(display_, window_, XK_Return);
+    stage.wait_for(done);
+    XCloseDisplay(display_);
   }
-  std::sort(latencies.begin(), latencies.end());
-  if (!latencies.empty())
-    std::printf("key event to frame showing it:    %8.1f ms median, %.1f ms min, %.1f ms max over %zu keys"
-                "   (one frame: 33 ms)\n",
-                latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
 
-  send_key(display, window, XK_p);
-  while (!polling) std::this_thread::sleep_for(1ms);
-  const double poll_cpu_before = cpu_seconds();
-  const Clock::time_point poll_wall_before = Clock::now();
-  std::this_thread::sleep_for(2s);
-  const double poll_share =
-      (cpu_seconds() - poll_cpu_before) / std::chrono::duration<double>(Clock::now() - poll_wall_before).count();
-  send_key(display, window, XK_space);
-  std::printf("share of one core, read_key loop: %8.2f %%   (for comparison)\n", 100 * poll_share);
+ private:
+  [[noreturn]] void fail(const char* what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "window_bench: %s\n", what);
+    std::_Exit(1);
+  }
 
-  std::this_thread::sleep_for(200ms);
-  send_key(display, window, XK_Escape);
-  XCloseDisplay(display);
-}
+  // Waits until the program waits at `where` and a frame shows it, and lets it settle.
+  bool reach(int where) {
+    const auto count = stage.wait_for(where);
+    if (!count) fail("the program did not reach the next wait");
+    if (frames.count() < *count && !frames.wait_beyond(*count - 1)) fail("no frame showed the wait");
+    std::this_thread::sleep_for(500ms);
+    return true;
+  }
+
+  void measure_share(const std::string& wait) {
+    std::vector<double> shares;
+    for (int i = 0; i < slices; ++i) {
+      const double cpu_before = cpu_seconds();
+      const Clock::time_point wall_before = Clock::now();
+      std::this_thread::sleep_for(slice_length);
+      shares.push_back(100 * (cpu_seconds() - cpu_before) /
+                       std::chrono::duration<double>(Clock::now() - wall_before).count());
+    }
+    std::sort(shares.begin(), shares.end());
+    std::printf("share of one core, %-44s %6.2f %% median, %.2f-%.2f %%\n", (wait + ":").c_str(),
+                shares[shares.size() / 2], shares.front(), shares.back());
+  }
+
+  void measure_latency(const char* label, KeySym first_key) {
+    std::vector<double> latencies;
+    for (int i = 0; i < 20; ++i) {
+      const std::uint64_t count_before = frames.count();
+      const Clock::time_point sent = Clock::now();
+      send_key(display_, window_, first_key + static_cast<KeySym>(i % 4));
+      if (const auto shown = frames.wait_beyond(count_before)) latencies.push_back(milliseconds(*shown - sent));
+      // Land at different points of any frame clock.
+      std::this_thread::sleep_for(std::chrono::milliseconds(150 + 7 * i));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty())
+      std::printf("%s %6.1f ms median, %.1f ms min, %.1f ms max over %zu keys\n", label,
+                  latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
+  }
+
+  Display* display_ = nullptr;
+  unsigned long window_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   screen::WindowHooks hooks;
   hooks.opened = [](const screen::WindowFacts& facts) {
     frames.opened(facts.x_window);
@@ -171,7 +283,7 @@ int main(int argc, char** argv) {
                 facts.framebuffer_objects ? "yes" : "no");
   };
   hooks.frame_shown = [](std::uint64_t change_count) { frames.frame(change_count); };
-  std::thread driver(drive);
+  std::thread driver([] { Driver().run(); });
   const int exit_code = screen::run_window_program(argc, argv, "window_bench", program, hooks);
   driver.join();
   return exit_code;
