@@ -39,10 +39,12 @@ struct ScreenRun {
 
 // The screens are opened with colour 15 in force, as the menu and the drill leave it.
 inline ScreenRun run_on_class_data(const std::function<void(drill::ClassData&)>& routine,
-                                   screen::KeyScript keys) {
-  auto data = std::make_shared<drill::ClassData>(drill::first_edition());
+                                   screen::KeyScript keys,
+                                   const drill::Edition& edition = drill::first_edition()) {
+  auto data = std::make_shared<drill::ClassData>(edition);
   testing_support::HeadlessSetup setup;
   setup.keys = std::move(keys);
+  setup.program_name = edition.program_name;
   auto result = testing_support::run_headless(
       [&] {
         screen::set_colour(15, 0);
