@@ -3,7 +3,6 @@
 // files in the class folder follow. Real keys through xdotool under an Xvfb of the test's own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,50 +24,6 @@ class DrillWindow : public ProgramWindow {
     // shows 1:1 in the window.
     files["EINSTELL.DAT"] = " 2            4 \r\n 1 \r\n 0 \r\n 0 \r\n 2 \r\n";
     ProgramWindow::start(ZAHLENFLITZER_PROGRAM, files);
-  }
-
-  // The characters of a row's cells as the window shows them in colour 15 ('?' for a cell
-  // that is none of the task's characters).
-  std::string read_cells(int row, int column, int length) {
-    const Shot shot = x_.screenshot();
-    const Geometry origin = x_.geometry(window_);
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-      char found = '?';
-      for (const char candidate : std::string(" 0123456789+-.:=")) {
-        if (cell_shown(shot, origin, row, c, static_cast<std::uint8_t>(candidate), 15, 0)) {
-          found = candidate;
-          break;
-        }
-      }
-      text += found;
-    }
-    return text;
-  }
-
-  // The result of the task in a pupil's row, worked out from the screen: " 12 + 7 =".
-  long result_of_task(int pupil) {
-    const std::string task = read_cells(pupil + 2, 14, 15);
-    char* rest = nullptr;
-    const long first = std::strtol(task.c_str(), &rest, 10);
-    while (*rest == ' ') ++rest;
-    const char sign = *rest++;
-    const long second = std::strtol(rest, &rest, 10);
-    EXPECT_EQ(std::string(rest).substr(0, 2), " =") << task;
-    switch (sign) {
-      case '+': return first + second;
-      case '-': return first - second;
-      case '.': return first * second;
-      case ':': return first / second;
-    }
-    ADD_FAILURE() << "no task in row " << pupil + 2 << ": \"" << task << '"';
-    return 0;
-  }
-
-  void type_line(const std::string& text) {
-    std::string keys;
-    for (const char c : text) keys += std::string(1, c) + " ";
-    press(keys + "Return");
   }
 
   std::string file(const std::string& name) { return bytes_of(program_->folder() / name); }

@@ -1,5 +1,6 @@
 #include "program_window.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -42,6 +43,12 @@ void ProgramWindow::start(const fs::path& program, const std::map<std::string, s
 
 void ProgramWindow::press(const std::string& keys) {
   ASSERT_TRUE(xdotool(server_.display(), "key --delay 30 " + keys));
+}
+
+void ProgramWindow::type_line(const std::string& text) {
+  std::string keys;
+  for (const char c : text) keys += std::string(1, c) + " ";
+  press(keys + "Return");
 }
 
 bool ProgramWindow::size_is(int width, int height) {
@@ -88,6 +95,41 @@ bool ProgramWindow::menu_area_is(const std::function<bool(std::uint32_t)>& test,
       }
     return every ? all : any;
   });
+}
+
+std::string ProgramWindow::read_cells(int row, int column, int length) {
+  const Shot shot = x_.screenshot();
+  const Geometry origin = x_.geometry(window_);
+  std::string text;
+  for (int c = column; c < column + length; ++c) {
+    char found = '?';
+    for (const char candidate : std::string(" 0123456789+-.:=")) {
+      if (cell_shown(shot, origin, row, c, static_cast<std::uint8_t>(candidate), 15, 0)) {
+        found = candidate;
+        break;
+      }
+    }
+    text += found;
+  }
+  return text;
+}
+
+long ProgramWindow::result_of_task(int pupil) {
+  const std::string task = read_cells(pupil + 2, 14, 15);
+  char* rest = nullptr;
+  const long first = std::strtol(task.c_str(), &rest, 10);
+  while (*rest == ' ') ++rest;
+  const char sign = *rest++;
+  const long second = std::strtol(rest, &rest, 10);
+  EXPECT_EQ(std::string(rest).substr(0, 2), " =") << task;
+  switch (sign) {
+    case '+': return first + second;
+    case '-': return first - second;
+    case '.': return first * second;
+    case ':': return first / second;
+  }
+  ADD_FAILURE() << "no task in row " << pupil + 2 << ": \"" << task << '"';
+  return 0;
 }
 
 bool green_pixel(std::uint32_t pixel) { return ((pixel >> 8) & 0xFF) > 160 && (pixel >> 16) < 160; }

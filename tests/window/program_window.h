@@ -25,6 +25,8 @@ class ProgramWindow : public testing::Test {
   void start(const std::filesystem::path& program, const std::map<std::string, std::string>& files);
 
   void press(const std::string& keys);
+  // Each character as its key, then Return.
+  void type_line(const std::string& text);
   // Waits until the window has this size.
   bool size_is(int width, int height);
   // Waits until the text shows 1:1 in the window (a screenshot goes to `failed_shot` if not).
@@ -35,6 +37,11 @@ class ProgramWindow : public testing::Test {
   // Some pixel of the stretched menu area (rows 8 to 14, columns 10 to 34) passes `test`, or
   // with `every`, all of them do.
   bool menu_area_is(const std::function<bool(std::uint32_t)>& test, bool every = false);
+  // The characters of a row's cells as the window shows them in colour 15 ('?' for a cell
+  // that is none of a task's characters).
+  std::string read_cells(int row, int column, int length);
+  // The result of the drill task in a pupil's row, worked out from the screen: " 12 + 7 =".
+  long result_of_task(int pupil);
 
   XvfbServer server_;
   XClient x_{server_.display()};

@@ -1,6 +1,6 @@
 // The second edition in a real window, in a class folder holding the build's first lesson of
-// the second edition: it starts in full screen, Alt+Enter brings the window back, and the
-// main-menu entry after a screen leaves the window as it is.
+// the second edition: it starts in full screen, Alt+Enter brings the window back, the main-menu
+// entry after a screen leaves the window as it is, and a drill keeps pupil 23's statistics.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -33,9 +33,44 @@ TEST_F(ProgramWindow, SecondEditionStartsInFullScreenAndKeepsTheWindowChosenWith
   EXPECT_TRUE(size_is(640, 400));
   x_.screenshot().save_png("second-edition-window");
 
+  // A drill: pupil 23, on the last row, answers right; its statistics show the point at once.
+  press("Return");
+  expect_text(11, 69, "Nummer:", 15);
+  const long result = result_of_task(23);
+  type_line("23");
+  type_line(std::to_string(result));
+  expect_text(5, 69, "** BRAVO **", 10);
+  expect_text(23, 69, " 1 ", 10);
+  std::string counts;
+  EXPECT_TRUE(eventually([&] {
+    int ones = 0;
+    for (const int column : {44, 50, 56, 62}) ones += static_cast<bool>(text_shown(
+        x_.screenshot(), x_.geometry(window_), 25, column, " 1 ", 2, 0));
+    return ones == 1;
+  })) << "pupil 23's right count";
+  x_.screenshot().save_png("second-edition-drill");
+  press("Return");
+  expect_text(8, 69, "Aufgabe!", 15);
+
+  // Out through the range editor: the menu follows at once, still in the window.
+  type_line("4182");
+  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
+  press("Return");
+  expect_text(8, 10, "    Zahlenflitzer starten", 10);
+  EXPECT_TRUE(size_is(640, 400));
   press("Down Down Down Down Down Down Return");
   expect_text(25, 1, "Press any key to continue", 15);
   press("space");
+  // The lesson's files: pupil 23's point in the statistics' last line, the day's points and
+  // the class total.
+  const std::string statistics = bytes_of(program_->folder() / "STATISTI.DAT");
+  ASSERT_EQ(statistics.size(), 23u * 103u);
+  EXPECT_NE(statistics.substr(22 * 103).find(" 1 "), std::string::npos);
+  files_["STATISTI.DAT"] = statistics;
+  files_["SUJAHR.DAT"] = " 1 \r\n";
+  files_["RECHNEN.DAT"] = "";
+  for (int pupil = 1; pupil <= 24; ++pupil) files_["RECHNEN.DAT"] += pupil == 23 ? " 1 \r\n" : " 0 \r\n";
+  files_["RECHNEN.DAT"] += " 1 \r\n";
   expect_orderly_end();
 }
 
