@@ -25,6 +25,8 @@ class Backend {
   // A full-screen request was posted (Runtime::display_mode()); the window carries it out
   // with its next frame.
   virtual void fullscreen_requested(Runtime&) {}
+  // Something visible changed (Runtime::change_count() moved); any thread may call it.
+  virtual void display_changed() {}
 };
 
 }  // namespace screen

@@ -54,6 +54,7 @@ void PicturePage::draw(const Picture& picture, int x, int y) {
   const int left = std::max(0, x), top = std::max(0, y);
   const int right = std::min(width, x + picture.width), bottom = std::min(height, y + picture.height);
   if (left >= right || top >= bottom) return;
+  ++version;
   for (int py = top; py < bottom; ++py)
     for (int px = left; px < right; ++px)
       pixels[static_cast<std::size_t>(py * width + px)] =

@@ -26,6 +26,7 @@ struct PicturePage {
   int width;
   int height;
   std::vector<std::uint32_t> pixels;  // black at first
+  std::uint64_t version = 0;           // moves whenever the pixels change
   // Text printed on the page; a cell never printed (character 0, attribute 0) shows the
   // pixels below it.
   CharacterScreen text;

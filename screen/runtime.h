@@ -60,8 +60,11 @@ class Runtime {
   // Lock it to read the visible page from another thread.
   std::unique_lock<std::mutex> lock_display() const { return std::unique_lock(display_mutex_); }
   // Moves whenever anything visible changes; a frame that finds it unmoved has nothing to do.
-  std::uint64_t change_count() const { return change_count_.load(std::memory_order_acquire); }
-  void mark_changed() { change_count_.fetch_add(1, std::memory_order_acq_rel); }
+  std::uint64_t change_count() const { return change_count_.load(); }
+  void mark_changed() {
+    change_count_.fetch_add(1);
+    backend_.display_changed();
+  }
   // Under the display lock:
   const CharacterScreen& character_screen() const { return screen_; }
   const PicturePage* visible_picture_page() const;  // null while the character screen shows

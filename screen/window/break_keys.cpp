@@ -17,6 +17,8 @@ BreakKeys::~BreakKeys() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
+int BreakKeys::fd() const { return display_ != nullptr ? ConnectionNumber(display_) : -1; }
+
 std::vector<TranslatedKey> BreakKeys::take() {
   std::vector<TranslatedKey> found;
   if (display_ == nullptr) return found;

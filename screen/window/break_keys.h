@@ -20,6 +20,8 @@ class BreakKeys {
 
   // The Pause and Break presses since the last call; never waits.
   std::vector<TranslatedKey> take();
+  // The connection to wait on for more; -1 without one.
+  int fd() const;
 
  private:
   _XDisplay* display_ = nullptr;

@@ -24,11 +24,10 @@ std::vector<std::string> split_lines(const std::string& text) {
   }
 }
 
-void draw_text(FrameImage& frame, int column, int row, const std::string& text, std::uint32_t foreground,
-               std::uint32_t background) {
+void put_text(CellOverlay& cells, int column, int row, const std::string& text, std::uint32_t foreground,
+              std::uint32_t background) {
   for (std::size_t i = 0; i < text.size(); ++i)
-    draw_cell(frame, (column + static_cast<int>(i)) * glyph_width, row * glyph_height,
-              static_cast<std::uint8_t>(text[i]), foreground, background);
+    cells.push_back({column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), foreground, background});
 }
 }  // namespace
 
@@ -50,21 +49,24 @@ ErrorBoxLayout layout_error_box(const ErrorBoxQuestion& question, int frame_colu
   return layout;
 }
 
-void draw_error_box(FrameImage& frame, const ErrorBoxLayout& layout, const std::string& title) {
+CellOverlay error_box_cells(const ErrorBoxLayout& layout, const std::string& title) {
   const auto fit = [&](const std::string& text, int width) {
     std::string fitted = text.substr(0, static_cast<std::size_t>(std::max(0, width)));
     fitted.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
     return fitted;
   };
-  draw_text(frame, layout.left, layout.top, fit(" " + title, layout.columns), title_foreground, title_background);
+  CellOverlay cells;
+  put_text(cells, layout.left, layout.top, fit(" " + title, layout.columns), title_foreground, title_background);
   for (int row = layout.top + 1; row < layout.top + layout.rows; ++row) {
     const int line = row - layout.top - 2;
     const std::string text =
         line >= 0 && line < static_cast<int>(layout.lines.size()) ? "  " + layout.lines[static_cast<std::size_t>(line)] : "";
-    draw_text(frame, layout.left, row, fit(text, layout.columns), body_foreground, body_background);
+    put_text(cells, layout.left, row, fit(text, layout.columns), body_foreground, body_background);
   }
-  draw_text(frame, layout.yes_column, layout.buttons_row, "  Yes   ", button_foreground, button_background);
-  draw_text(frame, layout.no_column, layout.buttons_row, "   No   ", button_foreground, button_background);
+  // The buttons come last: drawn over the body row they stand on.
+  put_text(cells, layout.yes_column, layout.buttons_row, "  Yes   ", button_foreground, button_background);
+  put_text(cells, layout.no_column, layout.buttons_row, "   No   ", button_foreground, button_background);
+  return cells;
 }
 
 BoxAnswer box_answer_for_key(unsigned char byte) {

@@ -1,7 +1,8 @@
-// The modal error box, drawn by the window over the frame: a title bar, the runtime's text
+// The modal error box, drawn by the window over the page: a title bar, the runtime's text
 // and the buttons Yes and No, on the frame's own 8 x 16 cells.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace screen {
 struct ErrorBoxQuestion {
   std::string title;  // "Unhandled Error #<number> <program file name>"
   std::string text;   // lines separated by "\n"
+  std::uint64_t serial = 0;  // tells one question from the next, however alike
 };
 
 enum class BoxAnswer { none, yes, no };
@@ -30,7 +32,8 @@ struct ErrorBoxLayout {
 
 // Centred on a frame of `frame_columns` x `frame_rows` cells.
 ErrorBoxLayout layout_error_box(const ErrorBoxQuestion& question, int frame_columns, int frame_rows);
-void draw_error_box(FrameImage& frame, const ErrorBoxLayout& layout, const std::string& title);
+// The box's cells, to be drawn over the page.
+CellOverlay error_box_cells(const ErrorBoxLayout& layout, const std::string& title);
 
 // Y answers Yes, and so does Enter; N answers No.
 BoxAnswer box_answer_for_key(unsigned char byte);

@@ -5,7 +5,10 @@
 #include <GL/glu.h>
 #include <GL/glx.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -21,12 +24,11 @@ namespace screen {
 
 namespace {
 
-constexpr int frame_interval_ms = 33;  // about 30 frames a second
-// After a key the program answers within microseconds; a look this soon after it shows the
-// answer without waiting for the next regular frame.
-constexpr int after_key_ms = 2;
-constexpr int regular_tick = 0;
-constexpr int extra_tick = 1;
+// Frames follow changes at once, but a program printing a long burst gets no more than one
+// frame in this time.
+constexpr std::chrono::milliseconds least_frame_gap{8};
+
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 int next_power_of_two(int value) {
   int power = 1;
@@ -38,12 +40,13 @@ int next_power_of_two(int value) {
 // it through one pointer, set while the loop runs.
 class Window {
  public:
-  Window(Runtime& runtime, ErrorBoxExchange& box, const std::atomic<bool>& program_done,
+  Window(Runtime& runtime, ErrorBoxExchange& box, WindowWaker& waker, const std::atomic<bool>& program_done,
          const WindowHooks& hooks)
-      : runtime_(runtime), box_(box), program_done_(program_done), hooks_(hooks) {}
+      : runtime_(runtime), box_(box), waker_(waker), program_done_(program_done), hooks_(hooks) {}
 
   void open();
-  void tick(bool regular);
+  // Serves the window until the program is done or the window goes.
+  void run();
   void display();
   void reshape(int width, int height);
   void keyboard(unsigned char byte);
@@ -57,12 +60,20 @@ class Window {
   void stop_program();
   void toggle_fullscreen();
   void apply_display_mode();
-  bool box_open() const { return box_question_.has_value(); }
+  std::int64_t now_ms() const;
+  bool news_waiting() const;
+  void refresh();
+  void open_box_to_keys();
+  void sleep();
   FramePlacement placement() const;
-  void upload();
+  void upload(const FrameDamage& damage);
+  void draw_frame();
+  void present(const FrameDamage& damage);
+  void report_frame();
 
   Runtime& runtime_;
   ErrorBoxExchange& box_;
+  WindowWaker& waker_;
   const std::atomic<bool>& program_done_;
   const WindowHooks& hooks_;
   std::unique_ptr<BreakKeys> break_keys_;
@@ -74,17 +85,26 @@ class Window {
   BlinkPhase shown_phase_;
   std::optional<ErrorBoxQuestion> box_question_;
   ErrorBoxLayout box_layout_;
+  CellOverlay box_cells_;
+  // The box takes keys only once the person can see it: keys typed before are the program's.
+  bool box_answering_ = false;
   VisiblePage page_;
-  FrameImage frame_;
-  bool frame_to_report_ = false;
+  bool blinking_cells_ = false;
+  KeptFrame frame_;
+  std::chrono::steady_clock::time_point last_frame_{};
 
   // The window and OpenGL.
+  Display* x_display_ = nullptr;
+  GLXDrawable drawable_ = 0;
+  CopySubBuffer copy_sub_buffer_ = nullptr;  // puts part of the back buffer on the screen
   bool non_power_of_two_textures_ = false;
   GLuint texture_ = 0;
   int texture_width_ = 0;
   int texture_height_ = 0;
   int window_width_ = 640;
   int window_height_ = 400;
+  int asked_width_ = 640;  // the window size last asked for
+  int asked_height_ = 400;
   bool fullscreen_ = false;  // what the window is now
   bool smoothing_ = false;
 };
@@ -103,8 +123,15 @@ void Window::open() {
       facts.glew_ready && (GLEW_ARB_framebuffer_object || GLEW_EXT_framebuffer_object);
   non_power_of_two_textures_ = facts.glew_ready && (GLEW_VERSION_2_0 || GLEW_ARB_texture_non_power_of_two);
   facts.x_window = static_cast<unsigned long>(glXGetCurrentDrawable());
-  if (Display* display = glXGetCurrentDisplay())
-    break_keys_ = std::make_unique<BreakKeys>(DisplayString(display), facts.x_window);
+  drawable_ = glXGetCurrentDrawable();
+  x_display_ = glXGetCurrentDisplay();
+  if (x_display_ != nullptr) {
+    break_keys_ = std::make_unique<BreakKeys>(DisplayString(x_display_), facts.x_window);
+    const char* extensions = glXQueryExtensionsString(x_display_, DefaultScreen(x_display_));
+    if (extensions != nullptr && std::strstr(extensions, "GLX_MESA_copy_sub_buffer") != nullptr)
+      copy_sub_buffer_ = reinterpret_cast<CopySubBuffer>(
+          glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+  }
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -121,71 +148,199 @@ void Window::open() {
   glutSpecialFunc([](int key, int, int) { active_window->special(key); });
   glutMouseFunc([](int button, int state, int x, int y) { active_window->mouse(button, state, x, y); });
   glutCloseFunc([] { active_window->closed(); });
-  glutTimerFunc(0, [](int value) { active_window->tick(value == regular_tick); }, regular_tick);
   if (hooks_.opened) hooks_.opened(facts);
 }
 
-void Window::tick(bool regular) {
-  if (leaving_) return;
-  if (program_done_.load()) {
-    leaving_ = true;
-    glutLeaveMainLoop();
-    return;
+void Window::run() {
+  while (true) {
+    take_break_keys();
+    if (!leaving_) glutMainLoopEvent();  // X events: keys, size, exposure, closing
+    if (leaving_) return;
+    if (program_done_.load()) return;
+    apply_display_mode();
+    refresh();
+    if (leaving_) return;
+    glutMainLoopEvent();  // carries out what was asked of freeglut: size, full screen, redrawing
+    if (leaving_) return;
+    sleep();
   }
-  if (regular) glutTimerFunc(frame_interval_ms, [](int value) { active_window->tick(value == regular_tick); },
-                             regular_tick);
-  take_break_keys();
-  if (leaving_) return;
-  apply_display_mode();
+}
+
+std::int64_t Window::now_ms() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+      .count();
+}
+
+// Whether the program changed the screen or the box since the last frame.
+bool Window::news_waiting() const {
+  if (shown_change_count_ != runtime_.change_count()) return true;
+  const std::optional<ErrorBoxQuestion> question = box_.open_question();
+  return question.has_value() != box_question_.has_value() ||
+         (question && box_question_ && question->serial != box_question_->serial);
+}
+
+// Sleeps until an X event, the program's next change, or the next blink that shows; a
+// window with nothing new and nothing blinking sleeps until something happens.
+void Window::sleep() {
+  using namespace std::chrono;
+  waker_.arm();
+  int timeout_ms = -1;
+  if (news_waiting() || program_done_.load()) {
+    const auto since_frame = steady_clock::now() - last_frame_;
+    if (since_frame >= least_frame_gap) return waker_.drain();
+    timeout_ms = static_cast<int>(duration_cast<milliseconds>(least_frame_gap - since_frame).count()) + 1;
+  } else {
+    const std::int64_t now = now_ms();
+    const std::int64_t blink = next_blink_change(now, blinking_cells_, page_.cursor_shown);
+    if (blink >= 0) timeout_ms = static_cast<int>(blink - now);
+  }
+  if (x_display_ != nullptr && XPending(x_display_) > 0) return waker_.drain();  // also sends what waits
+  pollfd waits[3] = {{waker_.fd(), POLLIN, 0},
+                     {x_display_ != nullptr ? ConnectionNumber(x_display_) : -1, POLLIN, 0},
+                     {break_keys_ ? break_keys_->fd() : -1, POLLIN, 0}};
+  poll(waits, 3, timeout_ms);
+  waker_.drain();
+}
+
+// Builds and shows the frame when the screen, the box or a blink that shows changed: only the
+// cells that look different are built, uploaded and drawn.
+void Window::refresh() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool news = news_waiting();
+  if (news && now - last_frame_ < least_frame_gap) return;  // the next look comes soon enough
+  const BlinkPhase phase = blink_phase_at(now_ms());
+  const bool blink_shows = phase.text_on != shown_phase_.text_on && blinking_cells_;
+  const bool cursor_shows = phase.cursor_on != shown_phase_.cursor_on && page_.cursor_shown;
+  if (!news && !blink_shows && !cursor_shows) return;  // nothing new: no upload, no redraw
 
   const std::uint64_t change_count = runtime_.change_count();
-  const BlinkPhase phase = blink_phase_at(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
-  std::optional<ErrorBoxQuestion> question = box_.open_question();
-  const bool screen_changed = shown_change_count_ != change_count;
-  const bool box_changed = question.has_value() != box_question_.has_value() ||
-                           (question && box_question_ && question->title != box_question_->title);
-  const bool blink_changed = phase != shown_phase_ && page_.blinks();
-  if (!screen_changed && !box_changed && !blink_changed) return;  // nothing new: no upload, no redraw
-
-  if (screen_changed) {
-    auto lock = runtime_.lock_display();
-    page_.copy_from(runtime_);
+  if (shown_change_count_ != change_count) {
+    {
+      auto lock = runtime_.lock_display();
+      page_.copy_from(runtime_);
+    }
+    blinking_cells_ = page_.blinking_cells();
   }
   shown_change_count_ = change_count;
   shown_phase_ = phase;
-  box_question_ = std::move(question);
-  render_page(page_, phase, frame_);
-  if (box_question_) {
-    box_layout_ = layout_error_box(*box_question_, frame_.width / glyph_width, frame_.height / glyph_height);
-    draw_error_box(frame_, box_layout_, box_question_->title);
+  std::optional<ErrorBoxQuestion> question = box_.open_question();
+  const bool box_changed = question.has_value() != box_question_.has_value() ||
+                           (question && box_question_ && question->serial != box_question_->serial);
+  if (box_changed) {
+    box_question_ = std::move(question);
+    box_answering_ = false;
+    box_cells_.clear();
+    if (box_question_) {
+      box_layout_ = layout_error_box(*box_question_, page_.width / glyph_width, page_.height / glyph_height);
+      box_cells_ = error_box_cells(box_layout_, box_question_->title);
+    }
   }
-  if (!fullscreen_ && (window_width_ != frame_.width || window_height_ != frame_.height))
-    glutReshapeWindow(frame_.width, frame_.height);
-  upload();
-  frame_to_report_ = true;
-  glutPostRedisplay();
+  const FrameDamage damage = frame_.update(page_, phase, box_cells_);
+  const FrameImage& image = frame_.image();
+  // The window takes the size of the page once for each new size: a display too small for
+  // it keeps the window it can give.
+  if (!fullscreen_ && (asked_width_ != image.width || asked_height_ != image.height)) {
+    asked_width_ = image.width;
+    asked_height_ = image.height;
+    glutReshapeWindow(image.width, image.height);
+  }
+  last_frame_ = now;
+  if (!damage.empty()) {
+    upload(damage);
+    present(damage);
+  } else {
+    report_frame();  // the frame shown is already the state the program changed to
+  }
+  if (box_question_ && !box_answering_) open_box_to_keys();
 }
 
-void Window::upload() {
+// The box is on the screen. Keys the X server sent before it got there were typed for the
+// program: they go to the program, and only the keys after them answer the box.
+void Window::open_box_to_keys() {
+  if (x_display_ != nullptr) {
+    XSync(x_display_, False);
+    take_break_keys();
+    glutMainLoopEvent();
+  }
+  box_answering_ = true;
+}
+
+void Window::upload(const FrameDamage& damage) {
+  const FrameImage& image = frame_.image();
   glBindTexture(GL_TEXTURE_2D, texture_);
-  const int wanted_width = non_power_of_two_textures_ ? frame_.width : next_power_of_two(frame_.width);
-  const int wanted_height = non_power_of_two_textures_ ? frame_.height : next_power_of_two(frame_.height);
-  if (wanted_width != texture_width_ || wanted_height != texture_height_) {
+  const int wanted_width = non_power_of_two_textures_ ? image.width : next_power_of_two(image.width);
+  const int wanted_height = non_power_of_two_textures_ ? image.height : next_power_of_two(image.height);
+  const bool new_texture = wanted_width != texture_width_ || wanted_height != texture_height_;
+  if (new_texture) {
     texture_width_ = wanted_width;
     texture_height_ = wanted_height;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture_width_, texture_height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
   }
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  frame_.pixels.data());
+  if (damage.whole || new_texture) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+    return;
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+  for (const FrameDamage::RowSpan& span : damage.rows) {
+    const PixelRect rect = span_pixels(span, image);
+    if (rect.width <= 0 || rect.height <= 0) continue;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    &image.pixels[static_cast<std::size_t>(rect.y * image.width + rect.x)]);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// Shows the damaged part: drawn within it and copied to the screen alone where the GL can do
+// that, else the whole window drawn and swapped.
+void Window::present(const FrameDamage& damage) {
+  const FrameImage& image = frame_.image();
+  const FramePlacement where = placement();
+  if (damage.whole || copy_sub_buffer_ == nullptr || where.width <= 0 || where.height <= 0) {
+    draw_frame();
+    glutSwapBuffers();
+    report_frame();
+    return;
+  }
+  // One frame pixel more on each side covers what filtering blends in from a neighbour.
+  const PixelRect rect = damage_bounds(damage, image);
+  const long long fx0 = std::max(0, rect.x - 1), fy0 = std::max(0, rect.y - 1);
+  const long long fx1 = std::min(image.width, rect.x + rect.width + 1);
+  const long long fy1 = std::min(image.height, rect.y + rect.height + 1);
+  const int x0 = std::max(0, where.x + static_cast<int>(fx0 * where.width / image.width));
+  const int y0 = std::max(0, where.y + static_cast<int>(fy0 * where.height / image.height));
+  const int x1 = std::min(window_width_,
+                          where.x + static_cast<int>((fx1 * where.width + image.width - 1) / image.width));
+  const int y1 = std::min(window_height_,
+                          where.y + static_cast<int>((fy1 * where.height + image.height - 1) / image.height));
+  if (x1 <= x0 || y1 <= y0) return report_frame();
+  // OpenGL counts window rows from the bottom.
+  glScissor(x0, window_height_ - y1, x1 - x0, y1 - y0);
+  glEnable(GL_SCISSOR_TEST);
+  draw_frame();
+  glDisable(GL_SCISSOR_TEST);
+  copy_sub_buffer_(x_display_, drawable_, x0, window_height_ - y1, x1 - x0, y1 - y0);
+  report_frame();
+}
+
+void Window::report_frame() {
+  if (hooks_.frame_shown && shown_change_count_) hooks_.frame_shown(*shown_change_count_);
 }
 
 FramePlacement Window::placement() const {
-  return place_frame(frame_.width, frame_.height, window_width_, window_height_, fullscreen_ && smoothing_);
+  const FrameImage& image = frame_.image();
+  return place_frame(image.width, image.height, window_width_, window_height_, fullscreen_ && smoothing_);
 }
 
+// Exposed, resized or switched: the whole window again.
 void Window::display() {
+  draw_frame();
+  glutSwapBuffers();
+}
+
+void Window::draw_frame() {
+  const FrameImage& image = frame_.image();
   glViewport(0, 0, window_width_, window_height_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -200,8 +355,8 @@ void Window::display() {
     const GLint filter = where.filter == ScaleFilter::linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    const float s = static_cast<float>(frame_.width) / static_cast<float>(texture_width_);
-    const float t = static_cast<float>(frame_.height) / static_cast<float>(texture_height_);
+    const float s = static_cast<float>(image.width) / static_cast<float>(texture_width_);
+    const float t = static_cast<float>(image.height) / static_cast<float>(texture_height_);
     const auto x0 = static_cast<float>(where.x), y0 = static_cast<float>(where.y);
     const auto x1 = static_cast<float>(where.x + where.width), y1 = static_cast<float>(where.y + where.height);
     glColor4f(1, 1, 1, 1);
@@ -211,11 +366,6 @@ void Window::display() {
     glTexCoord2f(s, t); glVertex2f(x1, y1);
     glTexCoord2f(0, t); glVertex2f(x0, y1);
     glEnd();
-  }
-  glutSwapBuffers();
-  if (frame_to_report_ && shown_change_count_) {
-    frame_to_report_ = false;
-    if (hooks_.frame_shown) hooks_.frame_shown(*shown_change_count_);
   }
 }
 
@@ -237,7 +387,7 @@ void Window::keyboard(unsigned char byte) {
   if (leaving_) return;
   const bool alt = (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0;
   const TranslatedKey key = translate_character(byte, alt);
-  if (box_open()) {
+  if (box_answering_) {
     // The box is modal: only its answers, and what the runtime answers itself, count.
     if (key.action != KeyAction::queue) return act(key);
     if (const BoxAnswer answer = box_answer_for_key(byte); answer != BoxAnswer::none)
@@ -251,14 +401,15 @@ void Window::special(int glut_key) {
   take_break_keys();
   if (leaving_) return;
   const TranslatedKey key = translate_special(glut_key, (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0);
-  if (box_open() && key.action == KeyAction::queue) return;
+  if (box_answering_ && key.action == KeyAction::queue) return;
   act(key);
 }
 
 void Window::mouse(int button, int state, int x, int y) {
-  if (!box_open() || button != GLUT_LEFT_BUTTON || state != GLUT_UP) return;
+  if (!box_answering_ || button != GLUT_LEFT_BUTTON || state != GLUT_UP) return;
   int frame_x = 0, frame_y = 0;
-  if (!frame_point(placement(), frame_.width, frame_.height, x, y, frame_x, frame_y)) return;
+  const FrameImage& image = frame_.image();
+  if (!frame_point(placement(), image.width, image.height, x, y, frame_x, frame_y)) return;
   if (const BoxAnswer answer = box_answer_at(box_layout_, frame_x, frame_y); answer != BoxAnswer::none)
     box_.answer(answer == BoxAnswer::yes);
 }
@@ -268,7 +419,6 @@ void Window::act(const TranslatedKey& key) {
     case KeyAction::ignore: return;
     case KeyAction::queue:
       runtime_.keys().push(key.key);
-      glutTimerFunc(after_key_ms, [](int value) { active_window->tick(value == regular_tick); }, extra_tick);
       return;
     case KeyAction::toggle_fullscreen: return toggle_fullscreen();
     case KeyAction::pause: return runtime_.keys().pause();
@@ -280,7 +430,6 @@ void Window::stop_program() {
   runtime_.keys().request_stop();
   box_.close();
   leaving_ = true;
-  glutLeaveMainLoop();
 }
 
 void Window::closed() {
@@ -323,23 +472,29 @@ void Window::apply_display_mode() {
     glutFullScreen();
   } else {
     glutLeaveFullScreen();
-    if (frame_.width > 0) glutReshapeWindow(frame_.width, frame_.height);
+    const FrameImage& image = frame_.image();
+    if (image.width > 0) {
+      asked_width_ = image.width;
+      asked_height_ = image.height;
+      glutReshapeWindow(image.width, image.height);
+    }
   }
   glutPostRedisplay();
 }
 
 }  // namespace
 
-void serve_window(int& argc, char** argv, Runtime& runtime, ErrorBoxExchange& box,
+void serve_window(int& argc, char** argv, Runtime& runtime, ErrorBoxExchange& box, WindowWaker& waker,
                   const std::atomic<bool>& program_done, const WindowHooks& hooks) {
   glutInit(&argc, argv);
   // After glutInit: freeglut 3.4 takes a size from "-geometry +x+y" even when it gives only
   // a position. The window starts at the character screen's size wherever it is placed.
   glutInitWindowSize(640, 400);
-  Window window(runtime, box, program_done, hooks);
+  Window window(runtime, box, waker, program_done, hooks);
   active_window = &window;
   window.open();
-  glutMainLoop();
+  window.run();
+  glutExit();  // closes the window, if it is still there, and the display
   active_window = nullptr;
 }
 

@@ -15,7 +15,7 @@ class Runtime;
 
 // Opens the window and runs its loop until the program is done (`program_done`) or the
 // window is closed, Alt+F4 or Ctrl+Break are pressed (a stop is requested then).
-void serve_window(int& argc, char** argv, Runtime& runtime, ErrorBoxExchange& box,
+void serve_window(int& argc, char** argv, Runtime& runtime, ErrorBoxExchange& box, WindowWaker& waker,
                   const std::atomic<bool>& program_done, const WindowHooks& hooks);
 
 }  // namespace screen

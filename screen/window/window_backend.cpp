@@ -1,6 +1,10 @@
 #include "window_backend.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 
 #include "screen/runtime.h"
@@ -14,21 +18,42 @@ constexpr std::chrono::milliseconds idle_wait{500};
 // The key loops read keys without pausing; a millisecond's nap when none waits keeps them
 // from spending a whole core, and a key still wakes them at once.
 constexpr std::chrono::milliseconds key_poll_nap{1};
-constexpr std::chrono::milliseconds stop_check{50};
 }  // namespace
+
+WindowWaker::WindowWaker() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+WindowWaker::~WindowWaker() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void WindowWaker::wake() {
+  if (!armed_.exchange(false)) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
+}
+
+void WindowWaker::arm() { armed_.store(true); }
+
+void WindowWaker::drain() {
+  armed_.store(false);
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t read_bytes = read(fd_, &count, sizeof count);
+}
 
 bool ErrorBoxExchange::ask(Runtime& runtime, ErrorBoxQuestion question) {
   {
     std::unique_lock lock(mutex_);
     if (closed_) return false;
     question_ = std::move(question);
+    question_->serial = ++asked_;
     answer_.reset();
   }
   runtime.mark_changed();
   bool yes = false;
   {
     std::unique_lock lock(mutex_);
-    while (!answer_ && !closed_ && !runtime.keys().stop_requested()) answered_.wait_for(lock, stop_check);
+    // Whatever ends the program closes the exchange too, so the wait needs no timeout.
+    answered_.wait(lock, [&] { return answer_ || closed_ || runtime.keys().stop_requested(); });
     yes = answer_.value_or(false) && !closed_;
     question_.reset();
     answer_.reset();

@@ -55,7 +55,8 @@ int run_window_program(int argc, char** argv, const std::string& program_name,
   }
 
   ErrorBoxExchange box;
-  WindowBackend backend(box);
+  WindowWaker waker;
+  WindowBackend backend(box, waker);
   Runtime runtime(backend, program_name, folder);
   std::atomic<bool> program_done{false};
   int exit_code = 0;
@@ -67,9 +68,10 @@ int run_window_program(int argc, char** argv, const std::string& program_name,
       exit_code = 1;
     }
     program_done = true;
+    waker.wake();
   });
 
-  serve_window(argc, argv, runtime, box, program_done, hooks);
+  serve_window(argc, argv, runtime, box, waker, program_done, hooks);
 
   // The window is gone; a program still running ends as when its window is closed.
   runtime.keys().request_stop();

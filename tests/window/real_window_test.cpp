@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "screen/cp437.h"
 #include "screen/window/error_box.h"
@@ -245,6 +246,39 @@ TEST_F(RealWindow, ErrorBoxAnswersAClickOnYes) {
   ASSERT_TRUE(xdotool(server_.display(), "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
   EXPECT_TRUE(size_is(picture_page_width, picture_page_height));
 }
+
+// A key typed for the program just before the box came up (here in the same breath as the
+// key that makes the error) must not answer the box, and Enter still reaches the program.
+class RealWindowKeyBeforeBox : public RealWindow, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RealWindowKeyBeforeBox, NeitherAnswersTheBoxNorIsLost) {
+  reach_key_loop();
+  ASSERT_TRUE(xdotool(server_.display(), "key --delay 0 x " + GetParam()));
+  const std::string title = "Unhandled Error #5 window_demo";
+  const screen::ErrorBoxLayout layout =
+      screen::layout_error_box({title, "At: move_cursor\nIllegal function call\n\nContinue?", 0}, 80, 25);
+  expect_text(layout.top + 1, layout.left + 2, title, 15, 1);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(program_->running());
+  ASSERT_TRUE(text_shown(x_.screenshot(), where(), layout.top + 1, layout.left + 2, title, 15, 1))
+      << "the box went with a key typed before it showed";
+
+  const Geometry origin = where();
+  const int x = origin.x + layout.yes_column * 8 + 20, y = origin.y + layout.buttons_row * 16 + 8;
+  ASSERT_TRUE(xdotool(server_.display(), "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
+  // Enter, typed before the box, ends the picture page's entry at once; the entry refuses a
+  // letter and waits for an Enter of its own.
+  if (GetParam() != "Return") {
+    ASSERT_TRUE(size_is(picture_page_width, picture_page_height));
+    press("Return");
+  }
+  ASSERT_TRUE(size_is(640, 400));
+  expect_text(25, 1, "Press any key to continue", 7);
+  press("space");
+  expect_exit_code(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RealWindowKeyBeforeBox, testing::Values("Return", "y", "n"));
 
 enum class WayOut { close_window, alt_f4, ctrl_break };
 
