@@ -1,13 +1,14 @@
 // The share of one core the first edition uses in a real window while its drill waits: at the
-// pupil-number prompt and after a verdict, each over four seconds. The program runs from a
-// class folder of its own holding the build's first lesson (in a window, not full screen);
-// keys reach the window through the X server. Needs an X display;
+// pupil-number prompt and after a verdict, each over five spans of two seconds. The program
+// runs from a class folder of its own holding the build's first lesson (in a window, not full
+// screen); keys reach the window through the X server. Needs an X display;
 // `cmake --build BUILD --target run_drill_window_bench` runs it under an Xvfb of its own.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/x_keys.h"
 #include "drill/screens.h"
@@ -39,11 +41,20 @@ double cpu_seconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double core_share_over(std::chrono::seconds span) {
-  const double cpu_before = cpu_seconds();
-  const Clock::time_point wall_before = Clock::now();
-  std::this_thread::sleep_for(span);
-  return (cpu_seconds() - cpu_before) / std::chrono::duration<double>(Clock::now() - wall_before).count();
+// Five spans of two seconds: the median share in per cent, and the lowest and highest.
+void print_core_share(const char* where) {
+  std::vector<double> shares;
+  for (int span = 0; span < 5; ++span) {
+    const double cpu_before = cpu_seconds();
+    const Clock::time_point wall_before = Clock::now();
+    std::this_thread::sleep_for(2s);
+    shares.push_back(100 * (cpu_seconds() - cpu_before) /
+                     std::chrono::duration<double>(Clock::now() - wall_before).count());
+  }
+  std::sort(shares.begin(), shares.end());
+  std::printf("share of one core %-28s %5.2f %% median, %.2f-%.2f %%   (goal: under 1 %%)\n", where, shares[2],
+              shares.front(), shares.back());
+  std::fflush(stdout);
 }
 
 void send_keys(Display* display, std::initializer_list<KeySym> keysyms) {
@@ -61,15 +72,11 @@ void drive() {
   std::this_thread::sleep_for(700ms);
   send_keys(display, {XK_Return});  // the menu's first item: the drill
   std::this_thread::sleep_for(1500ms);
-  std::printf("share of one core at the pupil-number prompt: %6.2f %%   (goal: under 1 %%)\n",
-              100 * core_share_over(4s));
-  std::fflush(stdout);
+  print_core_share("at the pupil-number prompt:");
 
   send_keys(display, {XK_3, XK_Return, XK_7, XK_Return});  // pupil 3 answers; the verdict waits for a key
   std::this_thread::sleep_for(500ms);
-  std::printf("share of one core after a verdict:             %6.2f %%   (goal: under 1 %%)\n",
-              100 * core_share_over(4s));
-  std::fflush(stdout);
+  print_core_share("after a verdict:");
 
   send_keys(display, {XK_Return});  // the new task
   send_keys(display, {XK_4, XK_1, XK_8, XK_2, XK_Return});  // out through the range editor
@@ -121,7 +128,7 @@ int main(int argc, char** argv) {
   std::ifstream statistics(fs::path(folder) / "STATISTI.DAT");
   std::string line;
   for (int pupil = 1; pupil <= 3; ++pupil) std::getline(statistics, line);
-  std::printf("the answer was judged and saved:               %s\n",
+  std::printf("the answer was judged and saved: %s\n",
               line.find(" 1 ") != std::string::npos ? "yes" : "no, the figures are not the drill's");
   fs::remove_all(folder);
   return exit_code;

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/x_keys.h"
 #include "screen/runtime.h"
 #include "screen/window/window_program.h"
 
@@ -112,20 +113,7 @@ std::atomic<bool> polling{false};
 
 enum : int { marker_screen = 1, polling_loop, entry_on_text, entry_on_picture, error_box, entry_fullscreen, done };
 
-void send_key(Display* display, Window window, KeySym keysym) {
-  XEvent event{};
-  event.xkey.type = KeyPress;
-  event.xkey.display = display;
-  event.xkey.window = window;
-  event.xkey.root = DefaultRootWindow(display);
-  event.xkey.time = CurrentTime;
-  event.xkey.same_screen = True;
-  event.xkey.keycode = XKeysymToKeycode(display, keysym);
-  XSendEvent(display, window, True, KeyPressMask, &event);
-  event.xkey.type = KeyRelease;
-  XSendEvent(display, window, True, KeyReleaseMask, &event);
-  XFlush(display);
-}
+using bench::send_key;
 
 void line_entry_at(int row, const char* prompt, int stage_number) {
   screen::move_cursor(row, 1);
