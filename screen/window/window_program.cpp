@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -53,6 +54,11 @@ int run_window_program(int argc, char** argv, const std::string& program_name,
               << program_name << "\n";
     return 1;
   }
+  // Without a graphics card Mesa draws in software, and by default it wakes a drawing thread
+  // for every core at every frame: for the few cells of a cursor blink that costs more than
+  // the drawing. Two threads still stretch a whole frame over a large display quickly. Set
+  // before any other thread starts; a value given from outside stays.
+  setenv("LP_NUM_THREADS", "2", 0);
 
   ErrorBoxExchange box;
   WindowWaker waker;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "screen/colour_palette.h"
 #include "screen/cp437.h"
 #include "screen/window/error_box.h"
 #include "window_demo_screen.h"
@@ -189,6 +190,31 @@ TEST_F(RealWindow, FiftyRowsMakeTheWindow640By800) {
   ASSERT_TRUE(size_is(640, 800));
   expect_text(last_tall_row, 1, tall_text, 7);
   expect_text(title_row, 1, title, 15);  // what the 25 rows showed stays
+}
+
+// On a display too small for 640 x 800 a window manager gives the window less; the window
+// keeps what it was given instead of asking again at every frame, and asks once more only
+// for a page of another size.
+TEST_F(RealWindow, AsksForAPageSizeOnceAndKeepsTheSizeItIsGiven) {
+  reach_key_loop();
+  press("r");
+  ASSERT_TRUE(size_is(640, 800));
+  ASSERT_TRUE(xdotool(server_.display(), "windowsize " + std::to_string(window_) + " 640 600"));
+  ASSERT_TRUE(size_is(640, 600));
+  press("a b c");  // new frames
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(size_is(640, 600));
+  press("x");
+  // The box's blue title bar, in the middle of the squeezed 50 rows.
+  ASSERT_TRUE(eventually([&] {
+    const Shot shot = x_.screenshot();
+    const Geometry g = where();
+    for (int y = g.y + 200; y < g.y + 300; ++y)
+      if (shot.at(g.x + 320, y) == screen::ColourPalette[1]) return true;
+    return false;
+  }));
+  press("y");
+  EXPECT_TRUE(size_is(picture_page_width, picture_page_height));
 }
 
 TEST_F(RealWindow, TheProgramsFullScreenRequestIsCarriedOutWithBothFilters) {
