@@ -91,7 +91,7 @@ class Window {
   VisiblePage page_;
   bool blinking_cells_ = false;
   KeptFrame frame_;
-  std::chrono::steady_clock::time_point last_frame_{};
+  std::chrono::steady_clock::time_point last_change_frame_{};  // the last frame the program's changes made
 
   // The window and OpenGL.
   Display* x_display_ = nullptr;
@@ -186,7 +186,7 @@ void Window::sleep() {
   waker_.arm();
   int timeout_ms = -1;
   if (news_waiting() || program_done_.load()) {
-    const auto since_frame = steady_clock::now() - last_frame_;
+    const auto since_frame = steady_clock::now() - last_change_frame_;
     if (since_frame >= least_frame_gap) return waker_.drain();
     timeout_ms = static_cast<int>(duration_cast<milliseconds>(least_frame_gap - since_frame).count()) + 1;
   } else {
@@ -207,7 +207,7 @@ void Window::sleep() {
 void Window::refresh() {
   const auto now = std::chrono::steady_clock::now();
   const bool news = news_waiting();
-  if (news && now - last_frame_ < least_frame_gap) return;  // the next look comes soon enough
+  if (news && now - last_change_frame_ < least_frame_gap) return;  // the next look comes soon enough
   const BlinkPhase phase = blink_phase_at(now_ms());
   const bool blink_shows = phase.text_on != shown_phase_.text_on && blinking_cells_;
   const bool cursor_shows = phase.cursor_on != shown_phase_.cursor_on && page_.cursor_shown;
@@ -244,7 +244,7 @@ void Window::refresh() {
     asked_height_ = image.height;
     glutReshapeWindow(image.width, image.height);
   }
-  last_frame_ = now;
+  if (news) last_change_frame_ = now;
   if (!damage.empty()) {
     upload(damage);
     present(damage);
