@@ -69,6 +69,7 @@ class Window {
   void upload(const FrameDamage& damage);
   void draw_frame();
   void present(const FrameDamage& damage);
+  bool size_known();
   void report_frame();
 
   Runtime& runtime_;
@@ -111,6 +112,18 @@ class Window {
 
 Window* active_window = nullptr;
 
+// A part of a frame put on the screen just as the window changed its size may lie outside
+// it; the X server refuses that put, and the frame after the new size replaces it anyway.
+// Every other error goes to the handler that was there before (Xlib's own ends the program).
+int shared_memory_opcode = -1;
+XErrorHandler earlier_x_error_handler = nullptr;
+
+int tolerate_stale_puts(Display* display, XErrorEvent* error) {
+  constexpr int put_image_minor_opcode = 3;
+  if (error->request_code == shared_memory_opcode && error->minor_code == put_image_minor_opcode) return 0;
+  return earlier_x_error_handler != nullptr ? earlier_x_error_handler(display, error) : 0;
+}
+
 void Window::open() {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
@@ -131,6 +144,10 @@ void Window::open() {
     if (extensions != nullptr && std::strstr(extensions, "GLX_MESA_copy_sub_buffer") != nullptr)
       copy_sub_buffer_ = reinterpret_cast<CopySubBuffer>(
           glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    int first_event = 0, first_error = 0;
+    if (copy_sub_buffer_ != nullptr &&
+        XQueryExtension(x_display_, "MIT-SHM", &shared_memory_opcode, &first_event, &first_error))
+      earlier_x_error_handler = XSetErrorHandler(tolerate_stale_puts);
   }
 
   glGenTextures(1, &texture_);
@@ -231,6 +248,7 @@ void Window::refresh() {
     box_answering_ = false;
     box_cells_.clear();
     if (box_question_) {
+      if (hooks_.box_coming) hooks_.box_coming();
       box_layout_ = layout_error_box(*box_question_, page_.width / glyph_width, page_.height / glyph_height);
       box_cells_ = error_box_cells(box_layout_, box_question_->title);
     }
@@ -297,6 +315,10 @@ void Window::upload(const FrameDamage& damage) {
 void Window::present(const FrameDamage& damage) {
   const FrameImage& image = frame_.image();
   const FramePlacement where = placement();
+  if (!damage.whole && copy_sub_buffer_ != nullptr && !size_known()) {
+    glutPostRedisplay();  // drawn whole at the new size
+    return report_frame();
+  }
   if (damage.whole || copy_sub_buffer_ == nullptr || where.width <= 0 || where.height <= 0) {
     draw_frame();
     glutSwapBuffers();
@@ -322,6 +344,20 @@ void Window::present(const FrameDamage& damage) {
   glDisable(GL_SCISSOR_TEST);
   copy_sub_buffer_(x_display_, drawable_, x0, window_height_ - y1, x1 - x0, y1 - y0);
   report_frame();
+}
+
+// Whether the window still has the size the window thread knows: it may have changed since
+// (full screen, a page of another size, the window manager), and the news come later. A
+// part of a frame is put on the screen only at the size it was placed for.
+bool Window::size_known() {
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(x_display_, drawable_, &root, &x, &y, &width, &height, &border, &depth) == 0) return false;
+  if (static_cast<int>(width) == window_width_ && static_cast<int>(height) == window_height_) return true;
+  window_width_ = static_cast<int>(width);
+  window_height_ = static_cast<int>(height);
+  return false;
 }
 
 void Window::report_frame() {

@@ -21,8 +21,11 @@ struct WindowFacts {
   unsigned long x_window = 0;
 };
 
-// For measurements: called on the window thread.
+// For measurements and tests: called on the window thread.
 struct WindowHooks {
+  // An error box is about to be drawn; a test may hold the window up here, as a slow machine
+  // would, while keys are on their way.
+  std::function<void()> box_coming;
   std::function<void(const WindowFacts&)> opened;
   // A new frame is on the screen; `change_count` is the runtime's count it was built from.
   std::function<void(std::uint64_t change_count)> frame_shown;

@@ -273,13 +273,19 @@ TEST_F(RealWindow, ErrorBoxAnswersAClickOnYes) {
   EXPECT_TRUE(size_is(picture_page_width, picture_page_height));
 }
 
-// A key typed for the program just before the box came up (here in the same breath as the
-// key that makes the error) must not answer the box, and Enter still reaches the program.
+// A key typed for the program while the error box is on its way (the window is held up a
+// second before it draws the box, as on a slow machine) must not answer the box, and it
+// still reaches the program.
 class RealWindowKeyBeforeBox : public RealWindow, public testing::WithParamInterface<std::string> {};
 
 TEST_P(RealWindowKeyBeforeBox, NeitherAnswersTheBoxNorIsLost) {
-  reach_key_loop();
-  ASSERT_TRUE(xdotool(server_.display(), "key --delay 0 x " + GetParam()));
+  start({"--slow-box", "-geometry", "+0+0"});
+  expect_text(entry_row, 1, entry_prompt, 7);
+  press("Return");
+  expect_text(keys_label_row, 1, keys_label, 7);
+  press("x");
+  std::this_thread::sleep_for(200ms);
+  press(GetParam());
   const std::string title = "Unhandled Error #5 window_demo";
   const screen::ErrorBoxLayout layout =
       screen::layout_error_box({title, "At: move_cursor\nIllegal function call\n\nContinue?", 0}, 80, 25);

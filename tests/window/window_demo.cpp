@@ -4,8 +4,12 @@
 //
 //   window_demo [freeglut options]      the whole tour (below)
 //   window_demo --echo [options]         only waits for keys and shows each, until Escape
+//   window_demo --slow-box [options]     the tour, with the window held up for a second before
+//                                        it draws the error box
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "screen/cp437.h"
 #include "screen/runtime.h"
@@ -87,10 +91,13 @@ void echo() {
 
 int main(int argc, char** argv) {
   const bool echo_only = argc > 1 && std::strcmp(argv[1], "--echo") == 0;
-  if (echo_only) {
+  const bool slow_box = argc > 1 && std::strcmp(argv[1], "--slow-box") == 0;
+  if (echo_only || slow_box) {
     argv[1] = argv[0];
     ++argv;
     --argc;
   }
-  return run_window_program(argc, argv, "window_demo", echo_only ? echo : tour);
+  WindowHooks hooks;
+  if (slow_box) hooks.box_coming = [] { std::this_thread::sleep_for(std::chrono::seconds(1)); };
+  return run_window_program(argc, argv, "window_demo", echo_only ? echo : tour, hooks);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -176,7 +177,18 @@ void Shot::save_jpeg(const std::filesystem::path& path) const {
   stbi_write_jpg(path.c_str(), width, height, 3, rgb_bytes().data(), 95);
 }
 
+namespace {
+// A window listed a moment ago may be gone when it is asked about (a program that ended, a
+// window of the server's own): the test goes on and finds out what it needs by its checks.
+int note_x_error(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "X error %d for request %d on resource 0x%lx\n", error->error_code, error->request_code,
+               error->resourceid);
+  return 0;
+}
+}  // namespace
+
 XClient::XClient(const std::string& display) : name_(display) {
+  XSetErrorHandler(note_x_error);
   display_ = XOpenDisplay(display.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + display);
 }
@@ -215,8 +227,8 @@ std::string XClient::window_name(unsigned long window) {
 }
 
 Geometry XClient::geometry(unsigned long window) {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display_, window, &attributes);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
   int x = 0, y = 0;
   Window child = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
