@@ -79,16 +79,9 @@ void HeadlessBackend::wait_for_input(Runtime& runtime) {
     case ScriptEvent::Kind::close_window:
       runtime.keys().request_stop();
       break;
-    case ScriptEvent::Kind::alt_enter: {
-      {
-        auto lock = runtime.lock_display();
-        DisplayMode& mode = runtime.display_mode();
-        mode.fullscreen = !mode.fullscreen;
-        mode.fullscreen_pending = false;
-      }
-      runtime.mark_changed();
+    case ScriptEvent::Kind::alt_enter:
+      runtime.toggle_fullscreen();
       break;
-    }
     case ScriptEvent::Kind::pause:
       runtime.keys().pause();
       break;
@@ -107,13 +100,7 @@ bool HeadlessBackend::ask_continue(Runtime&, const std::string& title, const std
 
 void HeadlessBackend::fullscreen_requested(Runtime& runtime) {
   // Without a window the request is carried out at once.
-  {
-    auto lock = runtime.lock_display();
-    DisplayMode& mode = runtime.display_mode();
-    fullscreen_requests_.push_back({mode.smoothing});
-    mode.fullscreen = true;
-    mode.fullscreen_pending = false;
-  }
+  fullscreen_requests_.push_back({runtime.take_fullscreen_request().smoothing});
   runtime.mark_changed();
 }
 

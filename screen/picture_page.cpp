@@ -35,8 +35,6 @@ Picture decode_picture_file(const std::string& path) {
 namespace {
 CharacterScreen transparent_text(int rows, int columns) {
   CharacterScreen text(rows, columns);
-  text.set_colours(0, 0);
-  text.clear();
   for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= columns; ++column) text.cell(row, column) = {0, 0};
   text.set_colours(15, 0);

@@ -10,7 +10,7 @@ namespace screen {
 namespace {
 thread_local Runtime* current_runtime = nullptr;
 
-constexpr int picture_screen = 0;
+constexpr int character_screen_handle = 0;
 constexpr int enlarged_rows = 50;
 }  // namespace
 
@@ -59,7 +59,7 @@ int Runtime::run(const std::function<void()>& main_routine) {
 }
 
 const PicturePage* Runtime::visible_picture_page() const {
-  if (visible_page_ == picture_screen) return nullptr;
+  if (visible_page_ == character_screen_handle) return nullptr;
   const auto found = pages_.find(visible_page_);
   return found == pages_.end() ? nullptr : found->second.get();
 }
@@ -73,7 +73,7 @@ void Runtime::check_running() {
 }
 
 CharacterScreen& Runtime::text_screen() {
-  if (visible_page_ != picture_screen) {
+  if (visible_page_ != character_screen_handle) {
     if (PicturePage* shown = page(visible_page_)) return shown->text;
   }
   return screen_;
@@ -118,13 +118,29 @@ const Picture* Runtime::picture(int handle) const {
   return found == pictures_.end() ? nullptr : &found->second;
 }
 
+void Runtime::toggle_fullscreen() {
+  {
+    auto lock = lock_display();
+    display_mode_.fullscreen = !display_mode_.fullscreen;
+    display_mode_.fullscreen_pending = false;
+  }
+  mark_changed();
+}
+
+DisplayMode Runtime::take_fullscreen_request() {
+  auto lock = lock_display();
+  if (display_mode_.fullscreen_pending) {
+    display_mode_.fullscreen = true;
+    display_mode_.fullscreen_pending = false;
+  }
+  return display_mode_;
+}
+
 void Runtime::show_page(int handle) {
   {
     auto lock = lock_display();
-    if (handle == picture_screen) {
-      screen_ = CharacterScreen(25);
-      screen_.set_colours(7, 0);
-      screen_.clear();
+    if (handle == character_screen_handle) {
+      screen_ = CharacterScreen(25);  // blank, colours 7 on 0, the cursor home
       pages_.clear();
       pictures_.clear();
     } else {
@@ -294,7 +310,7 @@ void print_to_file(int file_number, std::string_view item, bool blank_after, boo
 }
 
 void print_number_to_file(int file_number, float value, bool next_zone, bool line_end) {
-  print_to_file(file_number, format_number(value), true, next_zone, line_end);
+  running().files().print_number_to_file(file_number, value, next_zone, line_end);
 }
 
 void close_file(int file_number) { running().files().close_file(file_number); }
@@ -334,7 +350,7 @@ int new_image(int width, int height, int bits_per_pixel) {
 
 void set_screen(int handle) {
   Runtime& runtime = running();
-  if (handle != picture_screen && runtime.page(handle) == nullptr) {
+  if (handle != character_screen_handle && runtime.page(handle) == nullptr) {
     raise_error(invalid_handle, "set_screen");
     return;
   }

@@ -72,6 +72,13 @@ class Runtime {
   bool line_entry_active() const { return line_entry_active_; }
   DisplayMode& display_mode() { return display_mode_; }
 
+  // --- Window thread (or the headless backend), without the display lock. ---
+  // Alt+Enter: from full screen to the window and back; a request not yet carried out is
+  // dropped.
+  void toggle_fullscreen();
+  // Carries out a waiting full-screen request and gives the mode as it now stands.
+  DisplayMode take_fullscreen_request();
+
   // --- Program thread. ---
   // Stops the program at a stop request and waits out a pause.
   void check_running();

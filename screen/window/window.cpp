@@ -476,28 +476,14 @@ void Window::closed() {
 }
 
 void Window::toggle_fullscreen() {
-  {
-    auto lock = runtime_.lock_display();
-    DisplayMode& mode = runtime_.display_mode();
-    mode.fullscreen = !mode.fullscreen;
-    mode.fullscreen_pending = false;
-  }
+  runtime_.toggle_fullscreen();
   apply_display_mode();
 }
 
 // Carries out what the display mode asks for: a request of the program, or Alt+Enter.
 void Window::apply_display_mode() {
-  bool wanted = false, smoothing = false;
-  {
-    auto lock = runtime_.lock_display();
-    DisplayMode& mode = runtime_.display_mode();
-    if (mode.fullscreen_pending) {
-      mode.fullscreen = true;
-      mode.fullscreen_pending = false;
-    }
-    wanted = mode.fullscreen;
-    smoothing = mode.smoothing;
-  }
+  const DisplayMode mode = runtime_.take_fullscreen_request();
+  const bool wanted = mode.fullscreen, smoothing = mode.smoothing;
   if (smoothing != smoothing_) {
     smoothing_ = smoothing;
     glutPostRedisplay();
