@@ -60,6 +60,7 @@ class Window {
   void stop_program();
   void toggle_fullscreen();
   void apply_display_mode();
+  void answer_box(BoxAnswer answer);
   std::int64_t now_ms() const;
   bool news_waiting() const;
   void refresh();
@@ -426,8 +427,7 @@ void Window::keyboard(unsigned char byte) {
   if (box_answering_) {
     // The box is modal: only its answers, and what the runtime answers itself, count.
     if (key.action != KeyAction::queue) return act(key);
-    if (const BoxAnswer answer = box_answer_for_key(byte); answer != BoxAnswer::none)
-      box_.answer(answer == BoxAnswer::yes);
+    if (const BoxAnswer answer = box_answer_for_key(byte); answer != BoxAnswer::none) answer_box(answer);
     return;
   }
   act(key);
@@ -447,7 +447,14 @@ void Window::mouse(int button, int state, int x, int y) {
   const FrameImage& image = frame_.image();
   if (!frame_point(placement(), image.width, image.height, x, y, frame_x, frame_y)) return;
   if (const BoxAnswer answer = box_answer_at(box_layout_, frame_x, frame_y); answer != BoxAnswer::none)
-    box_.answer(answer == BoxAnswer::yes);
+    answer_box(answer);
+}
+
+// The keys after the answer are the program's again, also those that arrive before the
+// next frame takes the box away.
+void Window::answer_box(BoxAnswer answer) {
+  box_.answer(answer == BoxAnswer::yes);
+  box_answering_ = false;
 }
 
 void Window::act(const TranslatedKey& key) {

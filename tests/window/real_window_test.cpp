@@ -259,6 +259,13 @@ TEST_F(RealWindow, ErrorBoxYesGoesOnToThePicturePage) {
   expect_exit_code(0);
 }
 
+TEST_F(RealWindow, KeysTypedRightAfterTheAnswerReachTheProgram) {
+  reach_error_box();
+  ASSERT_TRUE(xdotool(server_.display(), "key --delay 0 y 1 2 3"));
+  ASSERT_TRUE(size_is(picture_page_width, picture_page_height));
+  expect_text(1, 1, picture_prompt + "123", 15);
+}
+
 TEST_F(RealWindow, ErrorBoxNoEndsTheProgramWithExitCodeZero) {
   reach_error_box();
   press("n");
@@ -285,7 +292,8 @@ TEST_P(RealWindowKeyBeforeBox, NeitherAnswersTheBoxNorIsLost) {
   expect_text(keys_label_row, 1, keys_label, 7);
   press("x");
   std::this_thread::sleep_for(200ms);
-  press(GetParam());
+  // A digit ahead of the key shows that the keys typed before the box reach the program.
+  press("1 " + GetParam());
   const std::string title = "Unhandled Error #5 window_demo";
   const screen::ErrorBoxLayout layout =
       screen::layout_error_box({title, "At: move_cursor\nIllegal function call\n\nContinue?", 0}, 80, 25);
@@ -298,10 +306,11 @@ TEST_P(RealWindowKeyBeforeBox, NeitherAnswersTheBoxNorIsLost) {
   const Geometry origin = where();
   const int x = origin.x + layout.yes_column * 8 + 20, y = origin.y + layout.buttons_row * 16 + 8;
   ASSERT_TRUE(xdotool(server_.display(), "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
-  // Enter, typed before the box, ends the picture page's entry at once; the entry refuses a
-  // letter and waits for an Enter of its own.
+  // Enter, typed before the box, ends the picture page's entry at once; the entry takes the
+  // digit, refuses a letter and waits for an Enter of its own.
   if (GetParam() != "Return") {
     ASSERT_TRUE(size_is(picture_page_width, picture_page_height));
+    expect_text(1, 1, picture_prompt + "1", 15);
     press("Return");
   }
   ASSERT_TRUE(size_is(640, 400));
