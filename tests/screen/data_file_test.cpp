@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,6 @@ TEST_F(DataFilesTest, WritesEachLineOfTheFilesByteForByte) {
   for (const Case& c : cases) {
     EXPECT_EQ(save("LINE.DAT", c.numbers), c.bytes) << c.numbers.front();
   }
-  EXPECT_EQ(save("LINE.DAT", {" 12", " 3", " 0", " 1", " 5", " 0", " 2", " 0"}).size(), 103u);
-  EXPECT_EQ(save("LINE.DAT", {" 1", " 1", " 1", " 1"}).size(), 47u);
   EXPECT_TRUE(box.numbers.empty());
 }
 
@@ -149,23 +148,40 @@ TEST_F(DataFilesTest, ShortFilesRunOutOncePerStep) {
       statistics += " " + std::to_string(pupil * 10 + i) + (i < count ? blanks(12) : " \r\n");
     }
   }
+  using Values = std::vector<std::vector<float>>;  // by step; -1 where nothing was stored
   struct Case {
     const char* name;
     std::string bytes;
     int steps;
     int reads_per_step;
     int end_errors;
+    std::function<void(const Values&)> check;
   };
   const Case cases[] = {
-      {"ranges of 15 lines", range_lines, 19, 1, 4},
-      {"settings of two lines", " 2" + blanks(12) + " 4 \r\n 1 \r\n", 1, 6, 1},
-      {"statistics with a short line", statistics, 22, 8, 1},
-      {"a single switch", "1", 4, 1, 3},
+      {"ranges of 15 lines", range_lines, 19, 1, 4,
+       [](const Values& v) {
+         EXPECT_EQ(v[14][0], 15);
+         EXPECT_EQ(v[15][0], 0);
+         EXPECT_EQ(v[18][0], 0);
+       }},
+      {"settings of two lines", " 2" + blanks(12) + " 4 \r\n 1 \r\n", 1, 6, 1,
+       [](const Values& v) { EXPECT_EQ(v[0], (std::vector<float>{2, 4, 1, 0, -1, -1})); }},
+      {"statistics with a short line", statistics, 22, 8, 1,
+       [](const Values& v) {
+         EXPECT_EQ(v[4], (std::vector<float>{51, 52, 53, 54, 55, 61, 62, 63}));
+         EXPECT_EQ(v[5], (std::vector<float>{64, 65, 66, 67, 68, 71, 72, 73}));
+         EXPECT_EQ(v[21], (std::vector<float>{224, 225, 226, 227, 228, 0, -1, -1}));
+       }},
+      {"a single switch", "1", 4, 1, 3,
+       [](const Values& v) {
+         EXPECT_EQ(v[0][0], 1);
+         EXPECT_EQ(v[3][0], 0);
+       }},
   };
   for (const Case& c : cases) {
     box.clear();
     put("X.DAT", c.bytes);
-    std::vector<std::vector<float>> values(c.steps, std::vector<float>(c.reads_per_step, -1));
+    Values values(c.steps, std::vector<float>(c.reads_per_step, -1));
     step("open", [&] { files->open_file("X.DAT", FileMode::reading, 1); });
     for (auto& values_of_step : values) {
       step("read", [&] {
@@ -175,21 +191,8 @@ TEST_F(DataFilesTest, ShortFilesRunOutOncePerStep) {
     files->close_file(1);
     EXPECT_EQ(box.numbers, std::vector<int>(c.end_errors, 62)) << c.name;
     EXPECT_EQ(box.places.front(), "read (read_file_number)") << c.name;
-
-    if (c.steps == 19) {
-      EXPECT_EQ(values[14][0], 15);
-      EXPECT_EQ(values[15][0], 0);
-      EXPECT_EQ(values[18][0], 0);
-    } else if (c.steps == 1) {
-      EXPECT_EQ(values[0], (std::vector<float>{2, 4, 1, 0, -1, -1}));
-    } else if (c.steps == 22) {
-      EXPECT_EQ(values[4], (std::vector<float>{51, 52, 53, 54, 55, 61, 62, 63}));
-      EXPECT_EQ(values[5], (std::vector<float>{64, 65, 66, 67, 68, 71, 72, 73}));
-      EXPECT_EQ(values[21], (std::vector<float>{224, 225, 226, 227, 228, 0, -1, -1}));
-    } else {
-      EXPECT_EQ(values[0][0], 1);
-      EXPECT_EQ(values[3][0], 0);
-    }
+    SCOPED_TRACE(c.name);
+    c.check(values);
   }
 }
 

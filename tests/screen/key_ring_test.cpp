@@ -34,28 +34,28 @@ TEST(KeyRing, KeyAfterPauseEndsThePauseAndIsDropped) {
   EXPECT_EQ(ring.pop(), KeyCode::of('y'));
 }
 
-TEST(KeyRing, WaitingReaderWakesForAKeyFromAnotherThread) {
-  KeyRing ring;
-  std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ring.push(screen::keys::down);
-  });
-  const auto start = std::chrono::steady_clock::now();
-  ring.wait(std::chrono::seconds(10));
-  writer.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(ring.pop(), screen::keys::down);
-}
-
-TEST(KeyRing, StopRequestReleasesAWaitingReader) {
-  KeyRing ring;
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ring.request_stop();
-  });
-  ring.wait(std::chrono::seconds(10));
-  stopper.join();
-  EXPECT_TRUE(ring.stop_requested());
+// A key and a stop request from another thread each end a wait long before its time is up.
+TEST(KeyRing, AKeyOrAStopFromAnotherThreadReleasesAWaitingReader) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stop request" : "key");
+    KeyRing ring;
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (stop) {
+        ring.request_stop();
+      } else {
+        ring.push(screen::keys::down);
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ring.wait(std::chrono::seconds(10));
+    other.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ring.stop_requested(), stop);
+    if (!stop) {
+      EXPECT_EQ(ring.pop(), screen::keys::down);
+    }
+  }
 }
 
 }  // namespace

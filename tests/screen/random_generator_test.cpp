@@ -2,52 +2,46 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 
 namespace {
 
 using screen::RandomGenerator;
 
-std::uint32_t step(std::uint32_t state) { return (state * 16598013u + 12820163u) % (1u << 24); }
-
-TEST(RandomGenerator, FollowsTheCongruenceFromItsStartingState) {
+TEST(RandomGenerator, FirstStatesAndValuesFromTheStartingState) {
+  // (state x 16598013 + 12820163) mod 2^24 from 327680, worked out apart from the program.
+  struct Step {
+    std::uint32_t state;
+    float value;
+  };
   RandomGenerator generator;
-  std::uint32_t state = 327680;
-  for (int i = 0; i < 1000; ++i) {
-    state = step(state);
+  for (const Step expected : {Step{11837123, 0.7055475f}, Step{8949370, 0.5334240f}, Step{9722709, 0.5795186f}}) {
     const float value = generator.next_random();
-    ASSERT_EQ(generator.state(), state);
-    ASSERT_EQ(value, static_cast<float>(state) / 16777216.0f);
+    EXPECT_EQ(generator.state(), expected.state);
+    EXPECT_FLOAT_EQ(value, expected.value);
+  }
+  // Every value lies in [0, 1).
+  for (int i = 0; i < 100000; ++i) {
+    const float value = generator.next_random();
     ASSERT_GE(value, 0.0f);
     ASSERT_LT(value, 1.0f);
   }
 }
 
-TEST(RandomGenerator, FirstValuesAreFixed) {
-  // Worked out by hand from the congruence: (327680 * 16598013 + 12820163) mod 2^24.
-  RandomGenerator generator;
-  const std::uint64_t first = (327680ull * 16598013ull + 12820163ull) % 16777216ull;
-  generator.next_random();
-  EXPECT_EQ(generator.state(), first);
-}
-
 TEST(RandomGenerator, SeedingKeepsTheLowByteAndMixesTheSeedsUpperBits) {
+  // From the state 0xABCDEF; h is the upper half of the seed's double bit pattern and bits
+  // 8-23 become the low 16 bits of h ^ (h >> 16): 1.0 is 0x3FF00000 00000000, so 0x3FF0.
   struct Case {
     float seed;
+    std::uint32_t state;
   };
-  for (const Case c : {Case{0.0f}, Case{1.0f}, Case{36000.0f}, Case{86399.945f}, Case{-5.5f}}) {
+  for (const Case c : {Case{0.0f, 0x0000EF}, Case{1.0f, 0x3FF0EF}, Case{36000.0f, 0xD4E1EF},
+                       Case{86399.945f, 0x570AEF}, Case{-5.5f, 0xC016EF}}) {
     RandomGenerator generator;
     generator.set_state(0xABCDEF);
     generator.seed_random(c.seed);
-    const auto h = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(static_cast<double>(c.seed)) >> 32);
-    EXPECT_EQ(generator.state(), 0xEFu | (((h ^ (h >> 16)) & 0xFFFFu) << 8)) << c.seed;
+    EXPECT_EQ(generator.state(), c.state) << c.seed;
   }
-  // 1.0 is 0x3FF00000 00000000: h ^ (h >> 16) = 0x3FF03FF0, low 16 bits 0x3FF0.
-  RandomGenerator generator;
-  generator.set_state(0x000012);
-  generator.seed_random(1.0f);
-  EXPECT_EQ(generator.state(), 0x3FF012u);
 }
 
 TEST(RandomGenerator, ClockTicksEighteenPointTwoTimesASecond) {

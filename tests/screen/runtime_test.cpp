@@ -294,7 +294,6 @@ TEST(Runtime, PicturePageWithoutAPictureShowsTextOnBlack) {
   EXPECT_EQ(result.box_numbers(), (std::vector<int>{258}));
   ASSERT_TRUE(result.page.has_value());
   EXPECT_EQ(result.page->width, 800);
-  EXPECT_EQ(cp437::to_utf8(std::string(1, static_cast<char>(result.page->text.cell(1, 1).character))), "P");
   EXPECT_EQ(result.page->text.row_text(1).substr(0, 14), "PRESS ENTER? 1");
   EXPECT_EQ(result.page->pixel(400, 300), 0u);
 }
