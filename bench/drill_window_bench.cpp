@@ -5,7 +5,6 @@
 // `cmake --build BUILD --target run_drill_window_bench` runs it under an Xvfb of its own.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/core_share.h"
 #include "bench/x_keys.h"
 #include "drill/screens.h"
 #include "screen/window/window_program.h"
@@ -34,26 +34,11 @@ constexpr const char* folder_variable = "ZF_DRILL_WINDOW_BENCH_FOLDER";
 std::atomic<unsigned long> window{0};
 std::atomic<int> frames{0};
 
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Five spans of two seconds: the median share in per cent, and the lowest and highest.
 void print_core_share(const char* where) {
-  std::vector<double> shares;
-  for (int span = 0; span < 5; ++span) {
-    const double cpu_before = cpu_seconds();
-    const Clock::time_point wall_before = Clock::now();
-    std::this_thread::sleep_for(2s);
-    shares.push_back(100 * (cpu_seconds() - cpu_before) /
-                     std::chrono::duration<double>(Clock::now() - wall_before).count());
-  }
-  std::sort(shares.begin(), shares.end());
-  std::printf("share of one core %-28s %5.2f %% median, %.2f-%.2f %%   (goal: under 1 %%)\n", where, shares[2],
-              shares.front(), shares.back());
+  const bench::CoreShare share = bench::measure_core_share(5, 2s);
+  std::printf("share of one core %-28s %5.2f %% median, %.2f-%.2f %%   (goal: under 1 %%)\n", where, share.median,
+              share.lowest, share.highest);
   std::fflush(stdout);
 }
 

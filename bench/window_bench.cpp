@@ -13,7 +13,6 @@
 // is measured in several slices; the figures give the median and the range of the slices.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/core_share.h"
 #include "bench/x_keys.h"
 #include "screen/runtime.h"
 #include "screen/window/window_program.h"
@@ -41,13 +41,6 @@ constexpr int slices = 3;
 constexpr auto slice_length = 2s;
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // What the window thread reports, for the driver.
 struct Frames {
@@ -227,17 +220,9 @@ class Driver {
   }
 
   void measure_share(const std::string& wait) {
-    std::vector<double> shares;
-    for (int i = 0; i < slices; ++i) {
-      const double cpu_before = cpu_seconds();
-      const Clock::time_point wall_before = Clock::now();
-      std::this_thread::sleep_for(slice_length);
-      shares.push_back(100 * (cpu_seconds() - cpu_before) /
-                       std::chrono::duration<double>(Clock::now() - wall_before).count());
-    }
-    std::sort(shares.begin(), shares.end());
-    std::printf("share of one core, %-44s %6.2f %% median, %.2f-%.2f %%\n", (wait + ":").c_str(),
-                shares[shares.size() / 2], shares.front(), shares.back());
+    const bench::CoreShare share = bench::measure_core_share(slices, slice_length);
+    std::printf("share of one core, %-44s %6.2f %% median, %.2f-%.2f %%\n", (wait + ":").c_str(), share.median,
+                share.lowest, share.highest);
   }
 
   void measure_latency(const char* label, KeySym first_key) {

@@ -3,7 +3,7 @@
 
 build_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev freeglut3-dev
   libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libstb-dev libfreetype-dev xfonts-terminus)
-window_test_packages=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
+window_test_packages=(xvfb xauth xdotool)
 
 # Installs those of the named packages that are missing (apt-get update once, only if needed).
 install_missing() {

@@ -19,12 +19,13 @@
 #include <string>
 
 #include "screen/cp437.h"
+#include "screen/window/screen_font.h"
 
 namespace {
 
-constexpr int cell_width = 8;
-constexpr int cell_height = 16;
-using Glyph = std::array<std::uint8_t, cell_height>;
+using screen::Glyph;
+constexpr int cell_width = screen::glyph_width;
+constexpr int cell_height = screen::glyph_height;
 
 [[noreturn]] void fail(const std::string& message) {
   std::cerr << "make_font_table: " << message << "\n";
@@ -54,8 +55,6 @@ Glyph render(FT_Face face, int ascent, char32_t character) {
   return glyph;
 }
 
-bool pixel(const Glyph& glyph, int x, int y) { return (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
     for (int code = first; code <= last; ++code) {
       std::cout << code << ":\n";
       for (int y = 0; y < cell_height; ++y) {
-        for (int x = 0; x < cell_width; ++x) std::cout << (pixel(table[static_cast<std::size_t>(code)], x, y) ? '#' : '.');
+        for (int x = 0; x < cell_width; ++x) std::cout << (screen::glyph_pixel(table[static_cast<std::size_t>(code)], x, y) ? '#' : '.');
         std::cout << "\n";
       }
     }

@@ -102,8 +102,6 @@ class KeptFrame {
   // only the cells that look different; gives where it changed.
   FrameDamage update(const VisiblePage& page, BlinkPhase phase, const CellOverlay& overlay);
   const FrameImage& image() const { return frame_; }
-  // The next update rebuilds everything.
-  void forget() { looks_.clear(); }
 
   // What one cell shows.
   struct CellLook {
