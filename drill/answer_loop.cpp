@@ -8,6 +8,7 @@
 #include "drill/drill_screen.h"
 #include "drill/screens.h"
 #include "drill/task_generator.h"
+#include "screen/line_input.h"
 #include "screen/runtime.h"
 
 namespace drill {
@@ -43,23 +44,11 @@ void blank_at(int row, int length, bool line_end = screen::without_line_end) {
   print_at(row, std::string(static_cast<std::size_t>(length), ' '), line_end);
 }
 
-float row_of(const ClassData& data) {
-  return static_cast<float>(screen::nearest_integer(data.current_pupil + first_pupil_row_offset));
-}
-
-// The pupil served is the pupil number rounded, halves to even.
-std::size_t pupil_of(const ClassData& data) {
-  return static_cast<std::size_t>(screen::nearest_integer(data.current_pupil));
-}
-
-// The value of a typed text, as it is kept: single precision.
-float typed_value(const std::string& entry) { return screen::to_single(screen::parse_number(entry)); }
-
 // Pupil numbers are taken unrounded against the class size; those that round to a pupil
 // without a row on the screen (24 and 25) are asked again like any number outside the class.
 bool is_pupil_with_a_row(const ClassData& data, float number) {
   if (number > data.class_size || number < 1) return false;
-  return screen::nearest_integer(number) <= pupils_with_a_row;
+  return pupil_index(number) <= pupils_with_a_row;
 }
 
 DrillStep ask_pupil_number(ClassData& data) {
@@ -74,7 +63,7 @@ DrillStep ask_pupil_number(ClassData& data) {
   print_at(prompt_first_row + 2, "? ");
   std::string entry;
   screen::input_line(entry);
-  data.current_pupil = typed_value(entry);
+  data.current_pupil = screen::number_entry_value(entry);
 
   // The reserved numbers come before the range check.
   if (data.current_pupil == operation_switch_number) ask_operation_prompts(data);
@@ -91,7 +80,7 @@ DrillStep ask_answer(float& typed_answer) {
   print_at(prompt_first_row + 2, "? ");
   std::string entry;
   screen::input_line(entry);
-  typed_answer = typed_value(entry);
+  typed_answer = screen::number_entry_value(entry);
   // An entry too large for single precision is infinite and so above the limit.
   if (typed_answer < lowest_answer || typed_answer > highest_answer) return DrillStep::answer;
   blank_at(8, 11);
@@ -99,7 +88,7 @@ DrillStep ask_answer(float& typed_answer) {
 }
 
 void praise(ClassData& data) {
-  PupilDay& day = data.day[pupil_of(data)];
+  PupilDay& day = data.day[pupil_index(data.current_pupil)];
   day.points = day.points + data.points_per_right_answer;
   data.class_today = data.class_today + data.points_per_right_answer;
   data.class_total = data.class_total + 1;
@@ -127,12 +116,12 @@ void correct(ClassData& data) {
   print_at(7, "Richtig");
   print_at(8, "ist:");
   // One item: a result too long for the rest of the row starts on the next row, column 1.
-  screen::print_number(data.task[pupil_of(data)].expected_result, screen::with_line_end);
+  screen::print_number(data.task[pupil_index(data.current_pupil)].expected_result, screen::with_line_end);
   print_at(9, "(ENTER)", screen::with_line_end);
 
-  PupilDay& day = data.day[pupil_of(data)];
+  PupilDay& day = data.day[pupil_index(data.current_pupil)];
   day.wrong_today = day.wrong_today + 1;
-  screen::move_cursor(row_of(data), data.bar_line_column + 2 + data.bar_width);
+  screen::move_cursor(pupil_row(data.current_pupil), data.bar_line_column + 2 + data.bar_width);
   screen::set_colour(data.wrong_count_colour, 0);
   screen::print_number(day.wrong_today);
   screen::set_colour(plain_colour, 0);
@@ -140,14 +129,14 @@ void correct(ClassData& data) {
 }
 
 void judge_answer(ClassData& data, float typed_answer) {
-  if (typed_answer == data.task[pupil_of(data)].expected_result) {
+  if (typed_answer == data.task[pupil_index(data.current_pupil)].expected_result) {
     praise(data);
   } else {
     correct(data);
   }
-  PupilDay& day = data.day[pupil_of(data)];
+  PupilDay& day = data.day[pupil_index(data.current_pupil)];
   if (day.points == goal_points) {
-    screen::move_cursor(row_of(data), data.bar_line_column - 9 + data.bar_width);
+    screen::move_cursor(pupil_row(data.current_pupil), data.bar_line_column - 9 + data.bar_width);
     screen::print_text(goal_text);
     day.points = 9;
     day.in_goal = 1;

@@ -41,14 +41,6 @@ constexpr std::array<CountColumn, 4> wrong_counts = {{
     {&PupilStatistics::division_wrong, 65},
 }};
 
-// The counts of each operation, in the order of the operation codes 0 to 3.
-constexpr std::array<float PupilStatistics::*, 4> right_by_operation = {
-    &PupilStatistics::plus_right, &PupilStatistics::minus_right, &PupilStatistics::times_right,
-    &PupilStatistics::division_right};
-constexpr std::array<float PupilStatistics::*, 4> wrong_by_operation = {
-    &PupilStatistics::plus_wrong, &PupilStatistics::minus_wrong, &PupilStatistics::times_wrong,
-    &PupilStatistics::division_wrong};
-
 void print_counts(const PupilStatistics& counts, int row, const std::array<CountColumn, 4>& columns,
                   float colour) {
   bool first = true;
@@ -82,19 +74,28 @@ void draw_points_block(int row, std::string_view last_label, float value) {
 }
 
 // The operation is compared exactly; a value other than 0 to 3 counts nothing.
-void count_answer(ClassData& data, float pupil, const std::array<float PupilStatistics::*, 4>& fields) {
-  const auto p = screen::nearest_integer(pupil);
-  PupilStatistics& counts = data.statistics[static_cast<std::size_t>(p)];
-  const float operation = data.task[static_cast<std::size_t>(p)].operation;
-  for (int code = 0; code < 4; ++code) {
+// The operation is compared exactly with the codes 0 to 3, in the order of `fields`.
+void count_answer(ClassData& data, float pupil, const std::array<CountColumn, 4>& fields) {
+  const std::size_t p = pupil_index(pupil);
+  PupilStatistics& counts = data.statistics[p];
+  const float operation = data.task[p].operation;
+  for (std::size_t code = 0; code < fields.size(); ++code) {
     if (operation == static_cast<float>(code)) {
-      counts.*fields[static_cast<std::size_t>(code)] += 1;
+      counts.*fields[code].count += 1;
       return;
     }
   }
 }
 
 }  // namespace
+
+std::size_t pupil_index(float pupil_number) {
+  return static_cast<std::size_t>(screen::nearest_integer(pupil_number));
+}
+
+float pupil_row(float pupil_number) {
+  return static_cast<float>(screen::nearest_integer(pupil_number + first_pupil_row_offset));
+}
 
 void draw_drill_screen(ClassData& data) {
   screen::clear_screen();
@@ -138,8 +139,8 @@ void draw_class_panel(const ClassData& data) {
   draw_points_block(20, "gesamt:", data.class_total);
 }
 
-void count_right_answer(ClassData& data, float pupil) { count_answer(data, pupil, right_by_operation); }
+void count_right_answer(ClassData& data, float pupil) { count_answer(data, pupil, right_counts); }
 
-void count_wrong_answer(ClassData& data, float pupil) { count_answer(data, pupil, wrong_by_operation); }
+void count_wrong_answer(ClassData& data, float pupil) { count_answer(data, pupil, wrong_counts); }
 
 }  // namespace drill

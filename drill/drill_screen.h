@@ -3,6 +3,8 @@
 // points.
 #pragma once
 
+#include <cstddef>
+
 #include "drill/class_data.h"
 
 namespace drill {
@@ -13,6 +15,11 @@ inline constexpr int first_pupil_row_offset = 2;
 inline constexpr int pupils_with_a_row = 23;
 inline constexpr int named_pupils = 22;
 inline constexpr int panel_column = 69;
+
+// The pupil a pupil number serves (rounded, halves to even: 2.5 is pupil 2) and the row of
+// that pupil, worked out from the unrounded number.
+std::size_t pupil_index(float pupil_number);
+float pupil_row(float pupil_number);
 
 // Clears the screen and draws numbers, names, the two vertical lines, the statistics of every
 // pupil with a row and the class panel. Resets `bar_width` and `current_pupil`.

@@ -38,17 +38,16 @@ const Texts& texts() {
   return t;
 }
 
-// The row of a slot and the column of its number: slots 1 to 13 on rows 6 to 18 on the left,
-// 14 to 25 on rows 6 to 17 on the right.
-MarkerCell slot_cell(int slot) {
-  if (slot <= left_column_slots) return {slot + 5, left_number_column};
-  return {slot - 8, right_number_column};
-}
-
-// The buttons stand below the right column, on rows 18 and 19.
+// Where the marker of a place stands: slots 1 to 13 on rows 6 to 18 on the left, 14 to 25 on
+// rows 6 to 17 on the right, and the buttons below them on rows 18 and 19.
 MarkerCell marker_cell(int place) {
   if (place <= left_column_slots) return {place + 5, left_marker_column};
   return {place - 8, right_marker_column};
+}
+
+// The row of a slot and the column of its number.
+MarkerCell slot_cell(int slot) {
+  return {marker_cell(slot).row, slot <= left_column_slots ? left_number_column : right_number_column};
 }
 
 void draw_pupil_list(const ClassData& data) {

@@ -139,8 +139,8 @@ void borrow_free_subtrahend(ClassData& data) {
 }
 
 void generate_task(ClassData& data, float pupil) {
-  const auto p = static_cast<std::size_t>(screen::nearest_integer(pupil));
-  const float row = static_cast<float>(screen::nearest_integer(pupil + 2));
+  const std::size_t p = pupil_index(pupil);
+  const float row = pupil_row(pupil);
   PupilTask& task = data.task[p];
 
   screen::move_cursor(row, first_cleared_column);
@@ -164,7 +164,7 @@ void generate_task(ClassData& data, float pupil) {
 }
 
 void draw_points_bar(ClassData& data, float pupil) {
-  PupilDay& day = data.day[static_cast<std::size_t>(screen::nearest_integer(pupil))];
+  PupilDay& day = data.day[pupil_index(pupil)];
   if (day.in_goal == 1) day.points = 0;
   for (float cell = 1; cell <= day.points; ++cell) {
     screen::set_colour(bar_colour, 0);
