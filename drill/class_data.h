@@ -83,11 +83,13 @@ struct ClassData {
   float class_today = 0;
   TaskOperands operands;
 
-  // Set by the program start and never changed afterwards.
-  float class_size = 0;
-  float bar_line_column = 0;
-  float points_record_count = 0;
-  float points_per_right_answer = 0;
+  // Set again by the program start, in its order, and never changed afterwards. They hold
+  // their values from the first, so that a save made without a program start (the first
+  // lesson of the build) writes every record.
+  float class_size = 25;
+  float bar_line_column = 29;
+  float points_record_count = 24;
+  float points_per_right_answer = 1;
   float bar_width = 0;  // set at every drill start
 
   // Shared between the screens.

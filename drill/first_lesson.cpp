@@ -40,8 +40,6 @@ void set_first_lesson(ClassData& data) {
 void write_first_lesson(const Edition& edition) {
   ClassData data(edition);
   set_first_lesson(data);
-  // RECHNEN.DAT keeps the 24 records of a run, as the program start sets them.
-  data.points_record_count = 24;
   save_range_table(data);
   save_pupil_names(data);
   save_drill_results(data);

@@ -1,5 +1,5 @@
-// A class ready for a drill, run headless: the program start's constants, ranges in which
-// every task of every operation has the result 7, all operations on, the statistics shown.
+// A class ready for a drill, run headless: ranges in which every task of every operation has
+// the result 7, all operations on, the statistics shown.
 #pragma once
 
 #include <functional>
@@ -23,10 +23,6 @@ inline void ranges_with_result_7(drill::ClassData& data) {
 }
 
 inline void prepare_drill(drill::ClassData& data) {
-  data.class_size = 25;
-  data.bar_line_column = 29;
-  data.points_record_count = 24;
-  data.points_per_right_answer = 1;
   ranges_with_result_7(data);
   data.switches = {1, 1, 1, 1};
   data.settings.stats_right_colour = 2;
