@@ -182,9 +182,10 @@ TEST(PupilNumberPrompt, TheOperationNumberAsksTheFourSwitchesAndComesBack) {
     EXPECT_EQ((std::vector<float>{s.addition_on, s.subtraction_on, s.multiplication_on, s.division_on}),
               (std::vector<float>{0, 1, 0, 2}))
         << typed;
+    // The prompt is drawn again: the number typed before the questions is gone.
     EXPECT_EQ(panel(run)[5], "Deine") << typed;
     EXPECT_EQ(panel(run)[6], "Nummer:") << typed;
-    EXPECT_EQ(run.row(1).substr(0, 4), "  Nr") << typed;
+    EXPECT_EQ(panel(run)[7], "?") << typed;
     EXPECT_EQ(run.result.text(22, 55, 23), std::string(23, ' ')) << typed;
   }
 }

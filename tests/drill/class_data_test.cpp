@@ -12,6 +12,7 @@
 
 #include "drill/edition.h"
 #include "screen/runtime_error.h"
+#include "tests/drill/screen_run.h"
 #include "tests/support/run_headless.h"
 
 namespace drill {
@@ -20,6 +21,9 @@ namespace {
 using testing_support::HeadlessSetup;
 using testing_support::RunResult;
 using testing_support::run_headless;
+using drill_testing::one;
+using drill_testing::repeat;
+using drill_testing::zoned;
 
 constexpr int bad_file = screen::bad_file_name_or_number;
 constexpr int past_end = screen::input_past_end_of_file;
@@ -27,19 +31,6 @@ constexpr int denied = screen::permission_denied;
 
 const std::string crlf = "\r\n";
 
-std::string blanks(int count) { return std::string(count, ' '); }
-
-// A number text that shares its line with a later number: its blank, then up to the next zone.
-std::string zoned(const std::string& text) { return text + blanks(14 - static_cast<int>(text.size())); }
-
-// A line of one number.
-std::string one(const std::string& text) { return text + " " + crlf; }
-
-std::string repeat(const std::string& line, int times) {
-  std::string bytes;
-  for (int i = 0; i < times; ++i) bytes += line;
-  return bytes;
-}
 
 // Runs `body` on fresh class data of the first edition and gives the run back with the data
 // as the body left it.
@@ -50,7 +41,6 @@ struct ClassRun {
 
 ClassRun with_class(const std::function<void(ClassData&)>& body, HeadlessSetup setup = {}) {
   ClassData data(first_edition());
-  data.points_record_count = 24;
   RunResult run = run_headless([&] { body(data); }, std::move(setup));
   return {std::move(run), std::move(data)};
 }
@@ -123,7 +113,6 @@ TEST(ClassDataSave, SecondEditionWritesItsOwnStatisticsAndSettingsLayout) {
   second.statistics_pupil_count = 23;
   second.six_value_settings = false;
   ClassData data(second);
-  data.points_record_count = 24;
   data.statistics[23].plus_right = 9;
   data.settings = {2, 4, 1, 1, 1, 1};
   const auto run = run_headless([&] {
@@ -329,7 +318,6 @@ TEST(ClassDataSave, ADrillResultsFileThatCannotBeWrittenDoesNotStopTheOthers) {
   folder.write("RECHNEN.DAT", "old" + crlf);
   make_read_only(folder, "RECHNEN.DAT");
   ClassData data(first_edition());
-  data.points_record_count = 24;
   data.class_total = 3;
   const auto run = testing_support::run_headless_in(std::move(folder), [&] { save_drill_results(data); });
   std::vector<int> expected = {denied};

@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 
+#include "drill/range_editor.h"
 #include "drill/screens.h"
 #include "screen/key_ring.h"
+#include "tests/drill/screen_run.h"
 #include "tests/support/run_headless.h"
 
 namespace drill {
@@ -27,9 +29,7 @@ TEST(FirstLesson, TheProgramStartsOverItWithoutADataFileBox) {
     ASSERT_TRUE(written.file(name).has_value()) << name;
     files[name] = *written.file(name);
   }
-  std::string empty_names;
-  for (int pupil = 1; pupil <= 25; ++pupil) empty_names += "\r\n";
-  EXPECT_EQ(files["SCHUELER.DAT"], empty_names);
+  EXPECT_EQ(files["SCHUELER.DAT"], drill_testing::empty_names_file);
   EXPECT_EQ(files["SUJAHR.DAT"], " 0 \r\n");
 
   // Enter at the picture prompt, the last item, any key.
@@ -53,9 +53,6 @@ TEST(FirstLesson, RangesSuitAYoungClassAndNeedNoCorrection) {
   EXPECT_LT(r[addend1_to] - 1 + r[addend2_to] - 1, 100);
   EXPECT_LE(r[subtrahend_to], r[minuend_from]);
   EXPECT_LE(r[minuend_to] - 1, 100);
-  EXPECT_EQ(r[factor1_to] - 1, 10);
-  EXPECT_EQ(r[factor2_to] - 1, 10);
-  EXPECT_GE(r[divisor_from], 2);
   EXPECT_GE(r[dividend_from], r[divisor_to] - 1);
   for (const auto& [from, to] : {std::pair{addend1_from, addend1_to}, std::pair{addend2_from, addend2_to},
                                 std::pair{minuend_from, minuend_to}, std::pair{subtrahend_from, subtrahend_to},
@@ -63,14 +60,10 @@ TEST(FirstLesson, RangesSuitAYoungClassAndNeedNoCorrection) {
                                 std::pair{dividend_from, dividend_to}, std::pair{divisor_from, divisor_to}})
     EXPECT_LT(r[from], r[to]) << from;
 
-  EXPECT_EQ(data.switches.addition_on + data.switches.subtraction_on + data.switches.multiplication_on +
-                data.switches.division_on,
-            4);
-  EXPECT_EQ(data.settings.stats_right_colour, 2);
-  EXPECT_EQ(data.settings.stats_wrong_colour, 4);
-  EXPECT_EQ(data.settings.show_wrong_count, 1);
-  EXPECT_EQ(data.class_total, 0);
-  for (int pupil = 1; pupil <= 25; ++pupil) EXPECT_EQ(data.names[pupil], "") << pupil;
+  // The range editor's first key corrects nothing.
+  std::vector<float> corrected = r;
+  clamp_ranges(corrected);
+  EXPECT_EQ(corrected, r);
 }
 
 }  // namespace

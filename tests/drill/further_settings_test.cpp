@@ -48,7 +48,7 @@ SettingsRun run_settings(const Values& before, KeyScript keys, const drill::Edit
 
 // The first line of EINSTELL.DAT: the second colour in the next print zone, column 15.
 std::string colours_line(const std::string& right, const std::string& wrong) {
-  return right + std::string(14 - right.size(), ' ') + wrong + " \r\n";
+  return drill_testing::zoned(right) + drill_testing::one(wrong);
 }
 
 KeyScript answers(const std::vector<std::string>& typed) {

@@ -47,12 +47,8 @@ std::array<std::string, 4> row_texts(const ScreenRun& run) {
 }
 
 std::string switches_file(const std::array<const char*, 4>& numbers) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) {
-    std::string field = numbers[i];
-    bytes += i < 3 ? field + std::string(14 - field.size(), ' ') : field + " \r\n";
-  }
-  return bytes;
+  using drill_testing::zoned;
+  return zoned(numbers[0]) + zoned(numbers[1]) + zoned(numbers[2]) + drill_testing::one(numbers[3]);
 }
 
 TEST(OperationScreen, OpeningShowsATextForEverySwitchOf0Or1AndTheMarkerOnRow4) {
@@ -82,7 +78,6 @@ TEST(OperationScreen, TheHeadingTakesTheEditionsSuffixAndClassSize) {
   const auto run = run_on_class_data(
       [&](ClassData& data) {
         data.edition = &edition;
-        data.class_size = 25;
         open_operation_screen(data);
       },
       KeyScript());

@@ -28,11 +28,7 @@ namespace keys = screen::keys;
 
 using Names = std::map<int, std::string>;  // slot -> name (UTF-8); every other slot empty
 
-const std::string empty_list_file = [] {
-  std::string bytes;
-  for (int slot = 1; slot <= 25; ++slot) bytes += "\r\n";
-  return bytes;
-}();
+const std::string& empty_list_file = drill_testing::empty_names_file;
 
 // Opens the list with `cursor_step` as the menu left it; gives what it returned, if it did.
 struct ListRun {
@@ -248,7 +244,6 @@ TEST(PupilList, ListeLoeschenEmptiesAllNamesOnlyForJAndWritesTheFileAtOnce) {
     EXPECT_EQ(left_of_right_column(run, 6), c.empties ? "  1" : "  1 Anna");
     if (c.empties) {
       EXPECT_EQ(run.result.file("SCHUELER.DAT"), empty_list_file);
-      EXPECT_EQ(empty_list_file.size(), 50u);
     } else {
       EXPECT_FALSE(run.result.file("SCHUELER.DAT").has_value());
     }

@@ -40,10 +40,12 @@ struct ScreenRun {
 // The screens are opened with colour 15 in force, as the menu and the drill leave it.
 inline ScreenRun run_on_class_data(const std::function<void(drill::ClassData&)>& routine,
                                    screen::KeyScript keys,
-                                   const drill::Edition& edition = drill::first_edition()) {
+                                   const drill::Edition& edition = drill::first_edition(),
+                                   double clock_seconds = testing_support::HeadlessSetup().clock_seconds) {
   auto data = std::make_shared<drill::ClassData>(edition);
   testing_support::HeadlessSetup setup;
   setup.keys = std::move(keys);
+  setup.clock_seconds = clock_seconds;
   setup.program_name = edition.program_name;
   auto result = testing_support::run_headless(
       [&] {
@@ -53,6 +55,21 @@ inline ScreenRun run_on_class_data(const std::function<void(drill::ClassData&)>&
       std::move(setup));
   return {std::move(result), data};
 }
+
+// Bytes of the data files. A number text alone on its line (its blank and CR LF), and one that
+// shares its line with a later number (its blank and the blanks up to the next 14-column
+// print zone).
+inline std::string one(const std::string& number) { return number + " \r\n"; }
+inline std::string zoned(const std::string& number) {
+  return number + std::string(14 - number.size(), ' ');
+}
+inline std::string repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+// SCHUELER.DAT with every one of the 25 names empty.
+inline const std::string empty_names_file = repeat("\r\n", 25);
 
 // The bytes of a data file that holds one number a line.
 inline std::string one_number_a_line(const std::vector<float>& values) {

@@ -43,9 +43,8 @@ void set_ranges(ClassData& data, const Ranges& r) {
   put(drill::divisor_from, r.divisor);
 }
 
-// The constants a drill screen works with, the given ranges and all operations on.
+// The bar width a drill start sets, the given ranges and all operations on.
 void prepare(ClassData& data, const Ranges& ranges = {}) {
-  data.bar_line_column = 29;
   data.bar_width = 10;
   set_ranges(data, ranges);
   data.switches = {1, 1, 1, 1};
@@ -57,8 +56,9 @@ struct Generated {
 };
 
 // Runs `setup`, then `generate_task` for each pupil in turn, headless, from the generator's
-// starting state and with the clock at 10 o'clock.
-Generated generate(const std::function<void(ClassData&)>& setup, const std::vector<float>& pupils) {
+// starting state and with the clock at 10 o'clock unless `clock` says otherwise.
+Generated generate(const std::function<void(ClassData&)>& setup, const std::vector<float>& pupils,
+                   const drill::Edition& edition = drill::first_edition(), double clock = 36000) {
   std::uint32_t state = 0;
   auto run = run_on_class_data(
       [&](ClassData& data) {
@@ -67,7 +67,7 @@ Generated generate(const std::function<void(ClassData&)>& setup, const std::vect
         for (const float pupil : pupils) drill::generate_task(data, pupil);
         state = screen::Runtime::current().random().state();
       },
-      {});
+      {}, edition, clock);
   return {std::move(run), state};
 }
 
@@ -203,24 +203,12 @@ TEST(TaskGenerator, CarryFreeAndBorrowFreeRebuildsReseedFromTheClockBeforeEveryD
       {"a zero minuend", subtraction(0), 36000, " 0 - 0 =", 0, 0},
   };
   for (const auto& c : cases) {
-    std::uint32_t state = 0;
-    testing_support::HeadlessSetup setup;
-    setup.clock_seconds = c.clock;
-    ClassData data(drill::first_edition());
-    testing_support::run_headless(
-        [&] {
-          screen::set_colour(15, 0);
-          prepare(data);
-          c.setup(data);
-          drill::generate_task(data, 1);
-          state = screen::Runtime::current().random().state();
-          EXPECT_EQ(screen::Runtime::current().character_screen().row_text(3).substr(13, c.text.size()), c.text)
-              << c.name;
-        },
-        std::move(setup));
-    EXPECT_EQ(data.task[1].expected_result, c.expected) << c.name;
+    SCOPED_TRACE(c.name);
+    const auto [run, state] = generate(c.setup, {1}, drill::first_edition(), c.clock);
+    EXPECT_EQ(task_text(run, 1), c.text);
+    EXPECT_EQ(run.data->task[1].expected_result, c.expected);
     if (c.state != 0) {
-      EXPECT_EQ(state, c.state) << c.name;
+      EXPECT_EQ(state, c.state);
     }
   }
 }
@@ -264,28 +252,18 @@ TEST(TaskGenerator, RebuiltOperandsKeepEveryColumnFreeOfCarriesAndBorrows) {
 TEST(TaskGenerator, AnEditionWithoutRebuildsUsesTheDrawnOperandsAndNoClock) {
   drill::Edition edition = drill::first_edition();
   edition.task_rebuilds = false;
-  ClassData data(edition);
-  std::uint32_t state = 0;
-  testing_support::run_headless([&] {
-    screen::set_colour(15, 0);
-    prepare(data);
-    data.switches = {1, 0, 0, 0};
-    data.settings.carry_free_addition = 1;
-    drill::generate_task(data, 1);
-    state = screen::Runtime::current().random().state();
-  });
+  const auto carry_free_asked = generate(
+      [](ClassData& d) {
+        d.switches = {1, 0, 0, 0};
+        d.settings.carry_free_addition = 1;
+      },
+      {1}, edition);
+  const ClassData& data = *carry_free_asked.run.data;
   EXPECT_EQ(data.operands.addend2, data.task[1].expected_result - data.operands.addend1);
-  // Six attempts of nine values, nothing drawn after them.
-  ClassData plain(drill::first_edition());
-  std::uint32_t plain_state = 0;
-  testing_support::run_headless([&] {
-    prepare(plain);
-    plain.switches = {1, 0, 0, 0};
-    drill::generate_task(plain, 1);
-    plain_state = screen::Runtime::current().random().state();
-  });
-  EXPECT_EQ(state, plain_state);
-  EXPECT_EQ(data.operands.addend2, plain.operands.addend2);
+  // Six attempts of nine values, nothing drawn after them: as without the setting.
+  const auto plain = generate([](ClassData& d) { d.switches = {1, 0, 0, 0}; }, {1});
+  EXPECT_EQ(carry_free_asked.generator_state, plain.generator_state);
+  EXPECT_EQ(data.operands.addend2, plain.run.data->operands.addend2);
 }
 
 TEST(TaskGenerator, SixDigitOperandsRunOverTheLineAndTheBarCoversWhatItReaches) {

@@ -141,9 +141,7 @@ TEST(SecondEditionScreens, TheClearingQuestionEndsInColumn42AndTheAnswerStartsIn
       },
       KeyScript().down(26).enter().line("j"), edition());
   EXPECT_EQ(cleared.data->names[3], "");
-  std::string empty_names;
-  for (int pupil = 1; pupil <= 25; ++pupil) empty_names += "\r\n";
-  EXPECT_EQ(cleared.result.file("SCHUELER.DAT"), empty_names);
+  EXPECT_EQ(cleared.result.file("SCHUELER.DAT"), drill_testing::empty_names_file);
 }
 
 TEST(SecondEditionScreens, TheFurtherSettingsAskTwoQuestionsAndWriteTwoLines) {

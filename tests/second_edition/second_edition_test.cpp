@@ -20,17 +20,9 @@ namespace {
 using screen::KeyScript;
 using testing_support::HeadlessSetup;
 using testing_support::RunResult;
-
-const std::string crlf = "\r\n";
-
-// A number alone on its line, and one followed by the blanks to the next print zone.
-std::string one(const std::string& number) { return number + " " + crlf; }
-std::string zoned(const std::string& number) { return number + " " + std::string(14 - number.size() - 1, ' '); }
-std::string repeat(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
+using drill_testing::one;
+using drill_testing::repeat;
+using drill_testing::zoned;
 
 RunResult run_second_edition(KeyScript keys, std::map<std::string, std::string> files = {},
                              HeadlessSetup setup = {}) {
