@@ -20,9 +20,7 @@ class DrillWindow : public ProgramWindow {
   void SetUp() override {
     failed_shot_ = "drill-window-failed";
     auto files = lesson_files(FIRST_LESSON_FOLDER);
-    // Statistics and wrong counts shown; smoothing 2 asks for no full screen, so every cell
-    // shows 1:1 in the window.
-    files["EINSTELL.DAT"] = " 2            4 \r\n 1 \r\n 0 \r\n 0 \r\n 2 \r\n";
+    files["EINSTELL.DAT"] = first_edition_settings_in_a_window;
     ProgramWindow::start(ZAHLENFLITZER_PROGRAM, files);
   }
 
@@ -30,10 +28,7 @@ class DrillWindow : public ProgramWindow {
 };
 
 TEST_F(DrillWindow, APupilAnswersRightThenWrongAndTheScreenAndFilesFollow) {
-  ASSERT_TRUE(size_is(800, 600));
-  expect_text(1, 1, "PRESS ENTER? ", 15);
-  press("Return");
-  ASSERT_TRUE(size_is(640, 400));
+  enter_menu_through_the_picture();
   expect_text(8, 10, "    Zahlenflitzer starten", 10);
   press("Return");
 
@@ -82,18 +77,11 @@ TEST_F(DrillWindow, APupilAnswersRightThenWrongAndTheScreenAndFilesFollow) {
 
   // Out through the range editor, the menu's last item and any key.
   press("Return");
-  type_line("4182");
-  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
-  press("Return");
+  leave_drill_through_the_range_editor();
   expect_text(1, 1, "PRESS ENTER? ", 15);
   press("Return");
   expect_text(8, 10, "    Zahlenflitzer starten", 10);
-  press("Down Down Down Down Down Down Return");
-  expect_text(25, 1, "Press any key to continue", 15);
-  press("space");
-  const auto exit_code = program_->wait_exit();
-  ASSERT_TRUE(exit_code.has_value());
-  EXPECT_EQ(*exit_code, 0);
+  end_from_the_menu();
 }
 
 }  // namespace

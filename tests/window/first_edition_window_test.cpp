@@ -49,8 +49,7 @@ class FirstEditionWindow : public ProgramWindow {
 };
 
 TEST_F(FirstEditionWindow, StartPictureMenuAndEndInAWindow) {
-  // A hand-set smoothing of 2 asks for no full screen, so everything shows 1:1 in the window.
-  start(class_files(" 2            4 \r\n 1 \r\n 0 \r\n 0 \r\n 2 \r\n"));
+  start(class_files(first_edition_settings_in_a_window));
 
   ASSERT_TRUE(size_is(800, 600));
   expect_text(1, 1, "PRESS ENTER? ", 15);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "screen/cp437.h"
@@ -51,6 +52,14 @@ void ProgramWindow::type_line(const std::string& text) {
   press(keys + "Return");
 }
 
+void ProgramWindow::enter_menu_through_the_picture() {
+  ASSERT_TRUE(size_is(800, 600));
+  expect_text(1, 1, "PRESS ENTER? ", 15);
+  press("Return");
+  ASSERT_TRUE(size_is(640, 400));
+  expect_text(8, 36, "<==", 15);
+}
+
 bool ProgramWindow::size_is(int width, int height) {
   return eventually([&] {
     const Geometry g = x_.geometry(window_);
@@ -67,6 +76,21 @@ void ProgramWindow::expect_text(int row, int column, const std::string& utf8, in
   });
   if (!shown) shot.save_png(failed_shot_);
   EXPECT_TRUE(text_shown(shot, x_.geometry(window_), row, column, text, foreground, 0)) << row << "," << column;
+}
+
+void ProgramWindow::leave_drill_through_the_range_editor() {
+  type_line("4182");
+  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
+  press("Return");
+}
+
+void ProgramWindow::end_from_the_menu() {
+  press("Down Down Down Down Down Down Return");
+  std::this_thread::sleep_for(300ms);  // the end drops the keys waiting before its message
+  press("space");
+  const auto exit_code = program_->wait_exit();
+  ASSERT_TRUE(exit_code.has_value()) << "the program did not end";
+  EXPECT_EQ(*exit_code, 0) << program_->error_output();
 }
 
 void ProgramWindow::expect_orderly_end() {

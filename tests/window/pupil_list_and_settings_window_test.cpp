@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "program_window.h"
 #include "screen/colour_palette.h"
@@ -15,11 +14,9 @@
 namespace window_test {
 namespace {
 
-// The first lesson with a hand-set smoothing of 2, which asks for no full screen: the program
-// stays in its window, where every cell shows 1:1.
 std::map<std::string, std::string> files_in_a_window() {
   auto files = lesson_files(FIRST_LESSON_FOLDER);
-  files["EINSTELL.DAT"] = " 2            4 \r\n 1 \r\n 0 \r\n 0 \r\n 2 \r\n";
+  files["EINSTELL.DAT"] = first_edition_settings_in_a_window;
   return files;
 }
 
@@ -31,23 +28,9 @@ bool palette_colour(std::uint32_t pixel) {
 
 class FirstEditionScreensWindow : public ProgramWindow {
  protected:
-  // From the start picture, in its 800 x 600 window, to the menu in the 640 x 400 one.
   void start_at_the_menu() {
     start(ZAHLENFLITZER_PROGRAM, files_in_a_window());
-    ASSERT_TRUE(size_is(800, 600));
-    expect_text(1, 1, "PRESS ENTER? ", 15);
-    press("Return");
-    ASSERT_TRUE(size_is(640, 400));
-    expect_text(8, 36, "<==", 15);
-  }
-
-  void end_from_the_menu() {
-    press("Down Down Down Down Down Down Return");
-    std::this_thread::sleep_for(300ms);  // the end drops the keys waiting before its message
-    press("space");
-    const auto exit_code = program_->wait_exit();
-    ASSERT_TRUE(exit_code.has_value()) << "the program did not end";
-    EXPECT_EQ(*exit_code, 0) << program_->error_output();
+    enter_menu_through_the_picture();
   }
 };
 
@@ -88,9 +71,7 @@ TEST_F(FirstEditionScreensWindow, ANameTypedWithUmlautsShowsOnTheListInTheDrillA
   expect_text(3, 6, "Jürgen B", 15);
   x_.screenshot().save_png("drill-with-the-name");
   // Out through the reserved number to the range editor, and from there to the menu.
-  press("4 1 8 2 Return");
-  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
-  press("Return");
+  leave_drill_through_the_range_editor();
   expect_text(1, 1, "PRESS ENTER? ", 15);
   press("Return");
   expect_text(8, 36, "<==", 15);

@@ -52,15 +52,6 @@ TEST_F(ProgramWindow, SecondEditionStartsInFullScreenAndKeepsTheWindowChosenWith
   press("Return");
   expect_text(8, 69, "Aufgabe!", 15);
 
-  // Out through the range editor: the menu follows at once, still in the window.
-  type_line("4182");
-  expect_text(2, 1, "  EINSTELLUNGEN:", 15);
-  press("Return");
-  expect_text(8, 10, "    Zahlenflitzer starten", 10);
-  EXPECT_TRUE(size_is(640, 400));
-  press("Down Down Down Down Down Down Return");
-  expect_text(25, 1, "Press any key to continue", 15);
-  press("space");
   // The lesson's files: pupil 23's point in the statistics' last line, the day's points and
   // the class total.
   const std::string statistics = bytes_of(program_->folder() / "STATISTI.DAT");
@@ -71,6 +62,12 @@ TEST_F(ProgramWindow, SecondEditionStartsInFullScreenAndKeepsTheWindowChosenWith
   files_["RECHNEN.DAT"] = "";
   for (int pupil = 1; pupil <= 24; ++pupil) files_["RECHNEN.DAT"] += pupil == 23 ? " 1 \r\n" : " 0 \r\n";
   files_["RECHNEN.DAT"] += " 1 \r\n";
+
+  // Out through the range editor: the menu follows at once, still in the window.
+  leave_drill_through_the_range_editor();
+  expect_text(8, 10, "    Zahlenflitzer starten", 10);
+  EXPECT_TRUE(size_is(640, 400));
+  end_from_the_menu();
   expect_orderly_end();
 }
 
