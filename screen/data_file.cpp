@@ -1,9 +1,12 @@
 #include "data_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -141,6 +144,77 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
+// The file that a save of `path` goes to: `path` itself, or the last of the symbolic links that
+// start there, which need not exist yet. Empty for a chain of links that does not end.
+std::filesystem::path final_target(std::filesystem::path path) {
+  constexpr int most_links = 40;  // as many as the system itself follows
+  for (int link = 0; link < most_links; ++link) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::read_symlink(path, error);
+    if (error) return path;
+    path = named.is_absolute() ? named : folder_of(path) / named;
+  }
+  return {};
+}
+
+// A save's temporary file is named after the file it replaces: ".BEREICHE.DAT.zf-save-" and six
+// random letters or digits. The mark tells the program's own unfinished saves apart from
+// anything else in a class folder, which a clean-up must never touch.
+constexpr std::string_view temporary_mark = ".zf-save-";
+constexpr std::size_t random_letters = 6;
+
+std::string temporary_pattern(const std::filesystem::path& target) {
+  std::string name = folder_of(target).string();
+  name.append("/.").append(target.filename().string());
+  name.append(temporary_mark).append(random_letters, 'X');
+  return name;
+}
+
+// Whether `entry` is a temporary file of a save of `file`, or of any file when `file` is empty.
+bool is_temporary_of(std::string_view entry, std::string_view file) {
+  if (entry.size() <= 1 + temporary_mark.size() + random_letters || entry.front() != '.') return false;
+  const std::string_view letters = entry.substr(entry.size() - random_letters);
+  for (const char c : letters) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  const std::string_view before = entry.substr(1, entry.size() - 1 - random_letters);
+  if (!before.ends_with(temporary_mark)) return false;
+  const std::string_view named = before.substr(0, before.size() - temporary_mark.size());
+  return file.empty() ? !named.empty() : named == file;
+}
+
+// Removes the temporary files that saves in `folder` left when the program was ended in the
+// middle of them (a power cut, a kill). A save holds a lock on its temporary file while it
+// runs, so the file of a save still under way in another copy of the program stays.
+void remove_unfinished_saves(const std::filesystem::path& folder, std::string_view file) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (!is_temporary_of(name, file)) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat now {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) &&
+        ::lstat(entry.path().c_str(), &now) == 0 && now.st_ino == opened.st_ino &&
+        now.st_dev == opened.st_dev) {
+      ::unlink(entry.path().c_str());
+    }
+    ::close(fd);
+  }
+}
+
+mode_t creation_mask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 struct DataFiles::OpenFile {
@@ -148,9 +222,10 @@ struct DataFiles::OpenFile {
   Cursor input;
 
   int fd = -1;
+  // A save through a temporary file renames it over `target` at the close. A save in place
+  // (no temporary file) has emptied the data file itself and writes into it.
   std::filesystem::path temporary;
   std::filesystem::path target;
-  mode_t permissions = 0644;
   bool write_failed = false;
   int column = 1;
 };
@@ -198,54 +273,107 @@ int open_for_reading(const std::filesystem::path& path, OpenFile& file) {
   return 0;
 }
 
-// The old file stays untouched until the close renames the finished temporary file over it.
+// The plain write of a data file: the file is created or emptied and then written line by line.
+int open_in_place(const std::filesystem::path& path, OpenFile& file) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? path_not_found : permission_denied;
+  file.mode = FileMode::writing;
+  file.fd = fd;
+  file.target = path;
+  return 0;
+}
+
+// A new file beside `target` that will replace it, locked while the save runs, with the
+// owner, group and permission bits that `target` has (`existing`), or that a file made in
+// place would get. -1 where the folder takes no new file or the new file cannot be given them.
+int make_replacement(const std::filesystem::path& target, const struct stat* existing,
+                     mode_t mask, std::string& name) {
+  name = temporary_pattern(target);
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::flock(fd, LOCK_EX);  // a folder without locks only loses the guard of another copy's save
+  struct stat made {};
+  bool kept = ::fstat(fd, &made) == 0;
+  if (kept && existing != nullptr &&
+      (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid)) {
+    kept = ::fchown(fd, existing->st_uid, existing->st_gid) == 0;
+  }
+  const mode_t permissions = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~mask;
+  if (kept) kept = ::fchmod(fd, permissions) == 0;
+  if (!kept) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+// A save writes a temporary file beside the data file and renames it over the data file at
+// the close, so that a power cut or a kill at any instant leaves the old file or the new one,
+// never half of one. Where that would change what the data file is, the save writes the
+// file in place as the plain write does:
+//   - the folder takes no new file (locked by an administrator, the files left writable);
+//   - the file belongs to a user or group that the program cannot give its new file, which
+//     would otherwise end up belonging to whoever saved last;
+//   - the file has more than one hard link, whose other names would keep the old contents;
+//   - the file carries an access list, which the new file would not have.
+// A symbolic link is followed: the file it names gets the save, and the link stays a link.
 // Permission is decided by the owner's write bit as well as by access(), since the drill may
 // run with root rights, for which access() allows everything.
-int open_for_writing(const std::filesystem::path& path, OpenFile& file) {
+int open_for_writing(const std::filesystem::path& path, OpenFile& file, mode_t mask) {
+  const std::filesystem::path target = final_target(path);
+  if (target.empty()) return open_in_place(path, file);
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0 ||
-        ::access(path.c_str(), W_OK) != 0) {
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists) {
+    if (S_ISDIR(info.st_mode) || (::geteuid() == 0 && (info.st_mode & S_IWUSR) == 0) ||
+        ::access(target.c_str(), W_OK) != 0) {
       return permission_denied;
     }
-    file.permissions = info.st_mode & 07777;
+    if (!S_ISREG(info.st_mode) || info.st_nlink > 1 ||
+        ::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) {
+      return open_in_place(path, file);
+    }
   } else if (errno == ENOTDIR) {
     return path_not_found;
   } else if (errno != ENOENT) {
     return permission_denied;
   }
-  std::string name = (folder_of(path) / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? path_not_found : permission_denied;
+  std::string name;
+  const int fd = make_replacement(target, exists ? &info : nullptr, mask, name);
+  if (fd < 0) return open_in_place(path, file);
   file.mode = FileMode::writing;
   file.fd = fd;
   file.temporary = name;
-  file.target = path;
+  file.target = target;
   return 0;
 }
 
-// Ends the use of a file; a save is made permanent only when `commit` and every write of it
-// went through. Returns the error number of a failing commit, or 0.
+// Ends the use of a file; a save through a temporary file is made permanent only when
+// `commit` and every write of it went through. Returns the error number of a failing
+// commit, or 0.
 int finish(OpenFile& file, bool commit) {
   if (file.mode == FileMode::reading) return 0;
+  if (file.temporary.empty()) {
+    // In place the file already holds what was written; flushing it is all that is left.
+    int error = commit && ::fsync(file.fd) != 0 ? errno : 0;
+    if (::close(file.fd) != 0 && error == 0 && commit) error = errno;
+    return error == 0 ? 0 : write_error_number(error);
+  }
   if (!commit || file.write_failed) {
     ::close(file.fd);
     ::unlink(file.temporary.c_str());
     return 0;
   }
   int error = 0;
-  if (::fsync(file.fd) != 0 || ::fchmod(file.fd, file.permissions) != 0) error = errno;
-  if (::close(file.fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-    error = errno;
-    if (error == EACCES || error == EPERM || error == EISDIR || error == EROFS) {
-      ::unlink(file.temporary.c_str());
-      return permission_denied;
-    }
-  }
+  if (::fsync(file.fd) != 0) error = errno;
+  if (error == 0 && ::rename(file.temporary.c_str(), file.target.c_str()) != 0) error = errno;
+  ::close(file.fd);  // only now: the lock keeps a clean-up away until the rename is done
   if (error != 0) {
     ::unlink(file.temporary.c_str());
-    return write_error_number(error);
+    return error == EACCES || error == EPERM || error == EISDIR || error == EROFS
+               ? permission_denied
+               : write_error_number(error);
   }
   // The new name must survive a power cut too. The file itself is already in place, so a
   // folder that refuses the flush is no failure of the save.
@@ -259,7 +387,11 @@ int finish(OpenFile& file, bool commit) {
 
 }  // namespace
 
-DataFiles::DataFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+// The program starts here: whatever saves were cut short when it last ran are cleared away.
+DataFiles::DataFiles(std::filesystem::path folder)
+    : folder_(std::move(folder)), creation_mask_(creation_mask()) {
+  remove_unfinished_saves(folder_, {});
+}
 
 // An orderly end calls close_all() first; whatever is still open here belongs to a program
 // that was stopped, so its unfinished saves must not replace the old files.
@@ -277,8 +409,13 @@ void DataFiles::open_file(std::string_view name, FileMode mode, int file_number)
   }
   auto file = std::make_unique<OpenFile>();
   const std::filesystem::path path = folder_ / std::filesystem::path(std::string(name));
-  const int open_error =
-      mode == FileMode::reading ? open_for_reading(path, *file) : open_for_writing(path, *file);
+  // A data file kept elsewhere through a link may have unfinished saves beside it there.
+  if (cleaned_.insert(std::string(name)).second) {
+    const std::filesystem::path target = final_target(path);
+    if (!target.empty()) remove_unfinished_saves(folder_of(target), target.filename().string());
+  }
+  const int open_error = mode == FileMode::reading ? open_for_reading(path, *file)
+                                                   : open_for_writing(path, *file, creation_mask_);
   if (open_error == 0) {
     open_[file_number] = std::move(file);
   } else {

@@ -5,15 +5,20 @@
 // numbers share a line, each but the last is followed by one more blank and then blanks up to
 // the next 14-column print zone (columns 1, 15, 29, ...). A name is written as its bytes.
 //
-// A save never leaves a half-written file: writing goes into a temporary file in the same
-// folder, which close_file flushes to disk and renames over the old file. When a write step
-// of that save failed, or the program stops before the close, the temporary file is dropped
-// and the old file stays whole.
+// A save never leaves a half-written file where the folder allows it: writing goes into a
+// temporary file beside the data file, which close_file flushes to disk and renames over the
+// old file. When a write step of that save failed, or the program stops before the close, the
+// temporary file is dropped and the old file stays whole. Where a new file would change what
+// the data file is (a folder that takes no new files, a file of another owner, a file with
+// several names or an access list), the file is emptied and written in place instead. A
+// symbolic link is followed and stays. The temporary files of saves cut short by a power cut
+// are removed when the program starts again, and beside a linked file when it is first used.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,8 +35,8 @@ class DataFiles {
 
   // Reading: a missing file raises 53, a missing folder 76, a file that may not be read or a
   // folder in its place 70. Writing: the file is created or emptied; a file that may not be
-  // written (no owner write permission bit, a folder in its place, a folder that may not be
-  // written) raises 70 and stays unchanged, a missing folder 76. A file number already open
+  // written (for root: no owner write permission bit; a folder in its place; a new file in a
+  // folder that may not be written) raises 70 and stays unchanged, a missing folder 76. A file number already open
   // is closed first; a number outside 1..255 raises 52.
   void open_file(std::string_view name, FileMode mode, int file_number);
 
@@ -64,6 +69,8 @@ class DataFiles {
 
  private:
   std::filesystem::path folder_;
+  unsigned creation_mask_;          // the permission bits a new file does not get
+  std::set<std::string> cleaned_;   // names whose unfinished saves were looked for
   std::map<int, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -38,7 +38,7 @@ Decimal round_to_significant(float magnitude) {
     if (position >= 0) {
       ++result.digits[position];
     } else {  // 9.99999951E-17 becomes 1E-16
-      result.digits = "1";
+      result.digits.assign(1, '1');
       ++result.exponent;
     }
   }
@@ -181,8 +181,12 @@ double parse_number(std::string_view text) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  const std::string cleaned = (negative ? "-" : "") + (whole_part.empty() ? "0" : whole_part) +
-                              '.' + fraction + 'e' + std::to_string(exponent);
+  std::string cleaned(negative ? "-" : "");
+  cleaned += whole_part.empty() ? "0" : whole_part;
+  cleaned += '.';
+  cleaned += fraction;
+  cleaned += 'e';
+  cleaned += std::to_string(exponent);
   double value = 0.0;
   const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
   (void)end;

@@ -140,12 +140,12 @@ TEST_F(DataFilesTest, ReadsNumbersFreeForm) {
 // A load reads each file in steps; a failing read skips the rest of its step.
 TEST_F(DataFilesTest, ShortFilesRunOutOncePerStep) {
   std::string range_lines;
-  for (int k = 1; k <= 15; ++k) range_lines += " " + std::to_string(k) + " \r\n";
+  for (int k = 1; k <= 15; ++k) range_lines.append(" ").append(std::to_string(k)).append(" \r\n");
   std::string statistics;
   for (int pupil = 1; pupil <= 22; ++pupil) {
     const int count = pupil == 5 ? 5 : 8;
     for (int i = 1; i <= count; ++i) {
-      statistics += " " + std::to_string(pupil * 10 + i) + (i < count ? blanks(12) : " \r\n");
+      statistics.append(" ").append(std::to_string(pupil * 10 + i)).append(i < count ? blanks(12) : " \r\n");
     }
   }
   using Values = std::vector<std::vector<float>>;  // by step; -1 where nothing was stored

@@ -27,7 +27,9 @@ void print_at(int row, int column, int foreground, int background, const std::st
 }
 
 void print_key(KeyCode key) {
-  print_text(key.is_extended() ? "E" + std::to_string(key.scan_code) + " " : std::to_string(key.character) + " ");
+  std::string text = key.is_extended() ? std::string("E").append(std::to_string(key.scan_code))
+                                       : std::to_string(key.character);
+  print_text(text.append(" "));
 }
 
 void tour() {

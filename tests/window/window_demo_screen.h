@@ -8,7 +8,9 @@ namespace demo_screen {
 inline constexpr int title_row = 1;
 inline const std::string title = "Zahlenflitzer Fenster-Test";
 inline constexpr int colour_row = 2;
-inline std::string colour_label(int colour) { return "F" + std::string(colour < 10 ? "0" : "") + std::to_string(colour) + " "; }
+inline std::string colour_label(int colour) {
+  return std::string(colour < 10 ? "F0" : "F").append(std::to_string(colour)).append(" ");
+}
 inline constexpr int blink_row = 3;
 inline constexpr int blink_colour = 28;  // 12, blinking
 inline const std::string blink_text = "BLINKT";
