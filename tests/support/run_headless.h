@@ -25,6 +25,8 @@ class TempFolder {
   TempFolder& operator=(TempFolder&&) = delete;
   TempFolder(const TempFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
+  // Leaves the folder on disk for whoever else holds it (a test that ran a child in it).
+  void release() { path_.clear(); }
 
   void write(const std::string& name, const std::string& bytes) const;
   std::optional<std::string> read(const std::string& name) const;
