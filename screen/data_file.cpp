@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -209,7 +210,14 @@ void remove_unfinished_saves(const std::filesystem::path& folder, std::string_vi
   }
 }
 
+// The permission bits that a file made in place would not get. Read without changing it where
+// the system tells it, since setting it for a moment would touch every thread's new files.
 mode_t creation_mask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;

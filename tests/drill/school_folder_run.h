@@ -118,6 +118,12 @@ inline std::vector<FolderSetUp> folder_set_ups() {
            fs::create_hard_link(room.class_folder() / name, room.shared_folder() / name);
        },
        class_account, true},
+      {"files with an access list that lets a second teacher write them", false,
+       [=](const Classroom& room, const auto& files) {
+         put_all(room, files, me, my_group, 0644);
+         for (const auto& [name, bytes] : files) Classroom::let_teacher_write(room.class_folder() / name);
+       },
+       class_account, true},
       {"leftovers of saves cut short by a power cut, beside a teacher's own files", false,
        [=](const Classroom& room, const auto& files) {
          put_all(room, files, me, my_group, 0644);
@@ -196,6 +202,7 @@ inline void run_in_every_folder_set_up(const drill::Edition& edition, const std:
       EXPECT_EQ(after.gid, before[name].gid);
       EXPECT_EQ(after.mode, before[name].mode);
       EXPECT_EQ(after.links, before[name].links);
+      EXPECT_EQ(after.access_list, before[name].access_list);
     }
   }
 }

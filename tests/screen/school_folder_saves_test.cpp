@@ -102,6 +102,12 @@ TEST(SchoolFolderSaves, EachSetUpOfAClassFolder) {
          fs::create_hard_link(in_class(room, "SCHUELER.DAT"), room.shared_folder() / "namen.txt");
        },
        class_account, "../gemeinsam/namen.txt", true, {"SCHUELER.DAT"}, {"namen.txt"}, ""},
+      {"a file with an access list that lets a second teacher write it: written in place, the list kept", false,
+       [&](const Classroom& room, auto&) {
+         put_names(in_class(room, "SCHUELER.DAT"), me, my_group, 0644);
+         if (!Classroom::let_teacher_write(in_class(room, "SCHUELER.DAT"))) std::cout << "no access lists here\n";
+       },
+       class_account, "SCHUELER.DAT", true, {"SCHUELER.DAT"}, {}, ""},
       {"a names file in the shared folder, linked: the file there is replaced, the link stays", false,
        [&](const Classroom& room, auto&) {
          put_names(room.shared_folder() / "namen.txt", me, my_group, 0664);
@@ -172,6 +178,7 @@ TEST(SchoolFolderSaves, EachSetUpOfAClassFolder) {
     EXPECT_EQ(after.gid, before.gid);
     EXPECT_EQ(after.mode, before.mode);
     EXPECT_EQ(after.links, before.links);
+    EXPECT_EQ(after.access_list, before.access_list);
   }
 }
 

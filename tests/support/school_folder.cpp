@@ -4,10 +4,12 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,6 +17,10 @@
 namespace testing_support {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* access_list_name = "system.posix_acl_access";
+}  // namespace
 
 Account class_account() {
   if (!running_as_root()) return {::getuid(), ::getgid(), {}};
@@ -92,6 +98,22 @@ void Classroom::own(const fs::path& path, uid_t owner, gid_t group, mode_t mode)
   if (::chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod");
 }
 
+bool Classroom::let_teacher_write(const fs::path& file) {
+  // The stored form: a version, then entries of a tag, permission bits and an id, sorted by tag.
+  struct Entry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t version = 2, no_id = ~0u;
+  constexpr std::uint16_t owner = 0x01, user = 0x02, group = 0x04, mask = 0x10, others = 0x20;
+  const Entry entries[] = {{owner, 6, no_id}, {user, 6, teacher_user}, {group, 4, no_id}, {mask, 6, no_id},
+                           {others, 4, no_id}};
+  std::string value(reinterpret_cast<const char*>(&version), sizeof version);
+  value.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  return ::setxattr(file.c_str(), access_list_name, value.data(), value.size(), 0) == 0;
+}
+
 FileState state_of(const fs::path& file) {
   FileState state;
   std::error_code error;
@@ -104,6 +126,9 @@ FileState state_of(const fs::path& file) {
   state.mode = info.st_mode & 07777;
   state.links = info.st_nlink;
   if (!S_ISREG(info.st_mode)) return state;
+  char list[256];
+  const ssize_t size = ::getxattr(file.c_str(), access_list_name, list, sizeof list);
+  if (size > 0) state.access_list.assign(list, static_cast<std::size_t>(size));
   std::ifstream in(file, std::ios::binary);
   state.bytes.assign(std::istreambuf_iterator<char>(in), {});
   return state;

@@ -58,6 +58,9 @@ class Classroom {
   static void put(const std::filesystem::path& file, const std::string& bytes, uid_t owner, gid_t group,
                   mode_t mode);
   static void own(const std::filesystem::path& path, uid_t owner, gid_t group, mode_t mode);
+  // Lets a second teacher write the file through an access list (setfacl -m u:TEACHER:rw);
+  // false where the disk keeps no access lists.
+  static bool let_teacher_write(const std::filesystem::path& file);
 
  private:
   TempFolder room_;
@@ -75,6 +78,7 @@ struct FileState {
   gid_t gid = 0;
   mode_t mode = 0;
   nlink_t links = 0;
+  std::string access_list;  // as the system stores it; empty without one
 };
 FileState state_of(const std::filesystem::path& file);
 
