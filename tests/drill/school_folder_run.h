@@ -58,8 +58,12 @@ inline screen::KeyScript every_save(const drill::Edition& edition) {
 // What a run showed: the boxes, how it ended.
 inline std::string outcome(const testing_support::RunResult& run) {
   std::string said = "boxes:";
-  for (const int number : run.box_numbers()) said += " " + std::to_string(number);
-  said += run.script_ran_out ? "; the keys ran out" : "; ended with " + std::to_string(run.exit_code);
+  for (const int number : run.box_numbers()) said.append(" ").append(std::to_string(number));
+  if (run.script_ran_out) {
+    said.append("; the keys ran out");
+  } else {
+    said.append("; ended with ").append(std::to_string(run.exit_code));
+  }
   return said;
 }
 
