@@ -36,8 +36,8 @@ class DataFiles {
   // Reading: a missing file raises 53, a missing folder 76, a file that may not be read or a
   // folder in its place 70. Writing: the file is created or emptied; a file that may not be
   // written (for root: no owner write permission bit; a folder in its place; a new file in a
-  // folder that may not be written) raises 70 and stays unchanged, a missing folder 76. A file number already open
-  // is closed first; a number outside 1..255 raises 52.
+  // folder that may not be written) raises 70 and stays unchanged, a missing folder 76. A
+  // file number already open is closed first; a number outside 1..255 raises 52.
   void open_file(std::string_view name, FileMode mode, int file_number);
 
   // Reads one number and always stores into target: the value read, or 0 when it fails

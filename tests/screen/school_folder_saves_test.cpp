@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Account;
+using testing_support::class_account;
 using testing_support::Classroom;
 using testing_support::listing;
 using testing_support::state_of;
@@ -44,7 +45,6 @@ std::string save_names(const fs::path& class_folder) {
   return numbers;
 }
 
-Account class_account() { return testing_support::class_account(); }
 void put_names(const fs::path& file, uid_t owner, gid_t group, mode_t mode) {
   Classroom::put(file, old_names, owner, group, mode);
 }
